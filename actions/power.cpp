@@ -21,7 +21,7 @@ constexpr char16_t kPowerKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Power";
 
 }  // namespace
 
-Result ApplyPowerPlan(AppState& state, std::string_view id) {
+void RememberPowerPlan(AppState& state, std::string_view id) {
     // A memory from an earlier apply is not this one's: the plan is remembered afresh or
     // not at all.
     state.BackupStore.erase(RememberedKey(id));
@@ -34,6 +34,9 @@ Result ApplyPowerPlan(AppState& state, std::string_view id) {
                 ToUtf8(std::u16string_view(text, static_cast<std::size_t>(written - 1)));
         }
     }
+}
+
+Result ActivatePerformancePlan() {
     Result result;
     for (const platform::Guid& scheme : {kUltimatePerformance, kHighPerformance}) {
         const platform::Status set = platform::PowerSetActiveScheme(scheme);
@@ -77,18 +80,26 @@ std::string HibernationMemoryKey(std::string_view id) {
     return std::string(id) + ".was";
 }
 
-Result SwitchHibernationOff(AppState& state, std::string_view id) {
-    // What it was is known only from a DWORD HibernateEnabled; without one, nothing is
-    // remembered and the undo turns it on, as it always did.
+void RememberHibernation(AppState& state, std::string_view id) {
     state.BackupStore.erase(HibernationMemoryKey(id));
+    bool on = false;
     RegistryCapture capture;
+    platform::HibernationFlags flags;
     if (ReadRegistryValue(RegistryRoot::LocalMachine, kPowerKey, u"HibernateEnabled", capture)
             .Ok() &&
         capture.existed && capture.type == platform::kRegDword && capture.data.size() == 4) {
-        const bool on =
-            (capture.data[0] | capture.data[1] | capture.data[2] | capture.data[3]) != 0;
-        state.BackupStore[HibernationMemoryKey(id)] = std::string(1, on ? '1' : '0');
+        on = (capture.data[0] | capture.data[1] | capture.data[2] | capture.data[3]) != 0;
+    } else if (platform::PowerHibernationFlags(flags).Ok()) {
+        // Without the value, hibernation is on when the machine can hibernate and keeps the
+        // file it needs.
+        on = flags.systemS4 && flags.hiberFilePresent;
+    } else {
+        return;
     }
+    state.BackupStore[HibernationMemoryKey(id)] = std::string(1, on ? '1' : '0');
+}
+
+Result SwitchHibernationOff() {
     return RunCommand(u"powercfg /h off");
 }
 

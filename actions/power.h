@@ -8,15 +8,19 @@
 #include "state/app_state.h"
 #include "state/refusal.h"
 
-// BackupStore[id + ".prev"] gets the active scheme's GUID text first, and is erased when the
-// active scheme cannot be read. Ok when Ultimate
-// Performance, High performance or "powercfg /setactive SCHEME_MIN" took; otherwise the
-// first refusal, Ultimate Performance's.
-[[nodiscard]] Result ApplyPowerPlan(AppState& state, std::string_view id);
-// Hibernation off with "powercfg /h off", after remembering under BackupStore[id + ".was"]
-// whether it was on ("1") or off ("0"), as HibernateEnabled under
-// HKLM\SYSTEM\CurrentControlSet\Control\Power tells; nothing when that is not a DWORD.
-[[nodiscard]] Result SwitchHibernationOff(AppState& state, std::string_view id);
+// Remembers the active scheme's GUID text under BackupStore[id + ".prev"]; erases that
+// memory when the active scheme cannot be read.
+void RememberPowerPlan(AppState& state, std::string_view id);
+// Ok when Ultimate Performance, High performance or "powercfg /setactive SCHEME_MIN" took;
+// otherwise the first refusal, Ultimate Performance's.
+[[nodiscard]] Result ActivatePerformancePlan();
+// Remembers under BackupStore[id + ".was"] whether hibernation is on ("1") or off ("0"):
+// as HibernateEnabled under HKLM\SYSTEM\CurrentControlSet\Control\Power tells, or when that
+// is not a DWORD, as the power capabilities' hibernation flags do; nothing when neither can
+// be read.
+void RememberHibernation(AppState& state, std::string_view id);
+// "powercfg /h off".
+[[nodiscard]] Result SwitchHibernationOff();
 // "powercfg /h on", unless it was remembered off: then there is nothing to do. Any other
 // memory, or none (a state file of an earlier version), turns it on.
 [[nodiscard]] Result RestoreHibernation(const AppState& state, std::string_view id);

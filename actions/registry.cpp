@@ -101,27 +101,8 @@ Result WriteRegistryString(RegistryRoot root, const std::u16string& subkey,
     return WriteRegistryValue(root, subkey, valueName, platform::kRegSz, StringBytes(text));
 }
 
-Result SetDwordCaptured(AppState& state, std::string_view id, RegistryRoot root,
-                        const std::u16string& subkey, const std::u16string& valueName,
-                        std::uint32_t value) {
-    if (Result captured = CaptureRegistryValue(state, id, root, subkey, valueName); !captured.Ok())
-        return captured;
-    return WriteRegistryDword(root, subkey, valueName, value);
-}
-
-Result SetStringCaptured(AppState& state, std::string_view id, RegistryRoot root,
-                         const std::u16string& subkey, const std::u16string& valueName,
-                         const std::u16string& text) {
-    if (Result captured = CaptureRegistryValue(state, id, root, subkey, valueName); !captured.Ok())
-        return captured;
-    return WriteRegistryString(root, subkey, valueName, text);
-}
-
-Result SetBinaryCaptured(AppState& state, std::string_view id, RegistryRoot root,
-                         const std::u16string& subkey, const std::u16string& valueName,
-                         std::span<const std::uint8_t> bytes) {
-    if (Result captured = CaptureRegistryValue(state, id, root, subkey, valueName); !captured.Ok())
-        return captured;
+Result WriteRegistryBinary(RegistryRoot root, const std::u16string& subkey,
+                           const std::u16string& valueName, std::span<const std::uint8_t> bytes) {
     return WriteRegistryValue(root, subkey, valueName, platform::kRegBinary, bytes);
 }
 

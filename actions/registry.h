@@ -30,18 +30,9 @@
                                          const std::u16string& valueName,
                                          const std::u16string& text);
 
-// Capture, then write. A value that exists but cannot be read is not overwritten: without
-// its capture it could never be put back, so these are refused without writing.
-[[nodiscard]] Result SetDwordCaptured(AppState& state, std::string_view id, RegistryRoot root,
-                                      const std::u16string& subkey, const std::u16string& valueName,
-                                      std::uint32_t value);
-[[nodiscard]] Result SetStringCaptured(AppState& state, std::string_view id, RegistryRoot root,
-                                       const std::u16string& subkey,
-                                       const std::u16string& valueName, const std::u16string& text);
-[[nodiscard]] Result SetBinaryCaptured(AppState& state, std::string_view id, RegistryRoot root,
-                                       const std::u16string& subkey,
-                                       const std::u16string& valueName,
-                                       std::span<const std::uint8_t> bytes);
+[[nodiscard]] Result WriteRegistryBinary(RegistryRoot root, const std::u16string& subkey,
+                                         const std::u16string& valueName,
+                                         std::span<const std::uint8_t> bytes);
 
 // Puts the captured value back, or deletes it when it was absent. Ok when the value is back,
 // or was absent and is gone (also when its key does not exist); refused when the key refuses

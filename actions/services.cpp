@@ -98,13 +98,3 @@ Result RestoreServiceStartType(const ServiceCapture& capture) {
     }
     return SetServiceStartType(capture.serviceName, capture.startType);
 }
-
-Result DisableServiceCaptured(AppState& state, std::string_view id, const std::u16string& name) {
-    ServiceCapture capture;
-    if (Result queried = QueryService(name, capture); !queried.Ok())
-        return queried;
-    CaptureList(state.ServiceBackups, id).push_back(capture);
-    Result disabled = SetServiceStartType(name, platform::kServiceDisabled);
-    static_cast<void>(StopService(name));
-    return disabled;
-}

@@ -26,6 +26,3 @@ void RequestServiceStart(const std::u16string& name);
 // removed since, or its start type already is the captured one) or the start type was set
 // back; refused when it differs and cannot be changed, as without administrator rights.
 [[nodiscard]] Result RestoreServiceStartType(const ServiceCapture& capture);
-// Capture into ServiceBackups[id], disable, stop; ok when captured and disabled.
-[[nodiscard]] Result DisableServiceCaptured(AppState& state, std::string_view id,
-                                            const std::u16string& name);

@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
 #include "actions/timer_holder.h"
+#include "engine/state_load.h"
 #include "sysinfo/snapshot.h"
 #include "state/session_log.h"
-#include "state/state_file.h"
 
 bool TakesInstanceLock(const CommandLineOptions& options) {
     return options.screenshotPath.empty();
@@ -14,7 +14,7 @@ std::u16string InstanceLockName(std::u16string_view userSid) {
 }
 
 void StartSession(AppState& state, ShellState& shell, const CommandLineOptions& options) {
-    LoadState(state);
+    LoadStateFile(state);
     TakeMachineSnapshot();
     // A timer resolution recorded as applied is held again in this run.
     if (IsApplied(state, "timerres")) {
@@ -26,10 +26,7 @@ void StartSession(AppState& state, ShellState& shell, const CommandLineOptions& 
     // A screenshot run leaves no trace in the log.
     if (options.screenshotPath.empty()) {
         LogAction(state, "optimizer ready", LogKind::Info);
-        // The file may hold captures this run could not read; no save will replace it.
-        if (LastStateFileLoad() == StateFileLoad::Unreadable) {
-            LogAction(state, "state file unreadable: changes will not be kept", LogKind::Error);
-        }
+        LogStateFileLoad(state);
     }
 }
 

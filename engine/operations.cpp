@@ -49,28 +49,11 @@ void LogLine(AppState& state, std::string_view message, LogKind kind, const Outc
              bool named) {
     for (const std::string& notice : outcome.notices)
         LogAction(state, notice, LogKind::Warning);
+    // A change made and not recorded is said aloud, not only in the line's reason.
+    if (!outcome.saved.Ok())
+        LogAction(state, "state file not saved: " + outcome.saved.Reason()->Text(),
+                  LogKind::Warning);
     LogAction(state, message, kind, ReasonOf(outcome, named));
-}
-
-struct StoreChoice {
-    std::optional<std::string> primary;
-    std::optional<std::string> secondary;
-};
-
-std::optional<std::string> StoreValue(const AppState& state, std::string_view key) {
-    const auto found = state.BackupStore.find(key);
-    return found == state.BackupStore.end() ? std::nullopt
-                                            : std::optional<std::string>(found->second);
-}
-
-// Sets the key to the value, or takes it out when there is none.
-void PutStoreValue(AppState& state, const std::string& key,
-                   const std::optional<std::string>& value) {
-    if (value) {
-        state.BackupStore[key] = *value;
-    } else {
-        state.BackupStore.erase(key);
-    }
 }
 
 // The action and its bookkeeping for one tweak. An id not in the catalog fails and changes
@@ -80,7 +63,13 @@ void Change(AppState& state, std::string_view id, TweakDirection direction, Outc
         outcome.failed.push_back({std::string(id), Refusal::Own(kNotInCatalog)});
         return;
     }
-    Record(state, direction == TweakDirection::Apply ? RunApply(state, id) : RunRevert(state, id),
+    if (direction == TweakDirection::Revert) {
+        Record(state, RunRevert(state, id), outcome);
+        return;
+    }
+    Record(state,
+           RunApply(state, id,
+                    [&state](const TweakChange& change) { return SaveAsApplied(state, change); }),
            outcome);
 }
 
@@ -180,16 +169,19 @@ Outcome ApplyDnsPreset(AppState& state, const DnsPreset& preset) {
     if (IsApplied(state, kDnsId))
         Change(state, kDnsId, TweakDirection::Revert, outcome);
     if (outcome.failed.empty()) {
-        // The servers are there for the apply to read. A refused preset takes them out
-        // again: the DNS row goes on applying the last preset that took.
-        const StoreChoice before = {StoreValue(state, "dns.v4"), StoreValue(state, "dns.v4b")};
-        state.BackupStore["dns.v4"] = ToUtf8(preset.primary);
-        state.BackupStore["dns.v4b"] = ToUtf8(preset.secondary);
-        Change(state, kDnsId, TweakDirection::Apply, outcome);
-        if (!outcome.failed.empty()) {
-            PutStoreValue(state, "dns.v4", before.primary);
-            PutStoreValue(state, "dns.v4b", before.secondary);
+        // The servers are there for the apply to read, and in the state only once it took:
+        // the DNS row goes on applying the last preset that did.
+        AppState chosen = PersistedPart(state);
+        chosen.BackupStore["dns.v4"] = ToUtf8(preset.primary);
+        chosen.BackupStore["dns.v4b"] = ToUtf8(preset.secondary);
+        TweakChange change = RunApply(chosen, kDnsId, [&chosen](const TweakChange& staged) {
+            return SaveAsApplied(chosen, staged);
+        });
+        if (change.result.Ok()) {
+            state.BackupStore["dns.v4"] = chosen.BackupStore["dns.v4"];
+            state.BackupStore["dns.v4b"] = chosen.BackupStore["dns.v4b"];
         }
+        Record(state, std::move(change), outcome);
     }
     if (outcome.failed.empty()) {
         LogLine(state, std::string("dns -> ") + preset.label, LogKind::Success, outcome, false);

@@ -7,6 +7,7 @@
 #include "actions/timer_holder.h"
 #include "engine/capture_check.h"
 #include "engine/restore.h"
+#include "engine/state_load.h"
 #include "net/dns.h"
 
 namespace {
@@ -32,8 +33,12 @@ Result RunRevertAction(const AppState& state, const TweakPlan& plan, TweakChange
                 change.storeErased.push_back(HibernationMemoryKey(plan.id));
             return restored;
         }
-        case TweakAction::Dns:
-            return RevertDns(state);
+        case TweakAction::Dns: {
+            DnsRevert reverted = RevertDns(state);
+            if (reverted.interfaceGone)
+                change.notices.emplace_back("dns: the interface is gone, nothing to restore");
+            return std::move(reverted.result);
+        }
         case TweakAction::AppxRemoval:
             return Refusal::Own("cannot be undone");
         case TweakAction::TelemetryTasks:
@@ -57,6 +62,9 @@ TweakChange RunRevert(const AppState& state, std::string_view id) {
     const TweakPlan* plan = LookupPlan(id);
     if (plan == nullptr || LookupTweak(id) == nullptr) {
         change.result = Refusal::Own(kNotInCatalog);
+    } else if (UndoDataWasCut(state, id)) {
+        // Restoring what is left would report an undo that did not happen.
+        change.result = Refusal::Own("undo data lost in a damaged state file");
     } else if (!CapturesAreTheTweaksOwn(state, *plan)) {
         // Captures that are not the tweak's own are restored not at all, not even in part.
         change.result = Refusal::Own("captures are not the tweak's own");

@@ -18,22 +18,46 @@ void Append(std::map<std::string, std::vector<Capture>, std::less<>>& backups, s
                 std::make_move_iterator(captures.end()));
 }
 
-}  // namespace
+// The tweak as applied, with the change's captures appended.
+void PutApplied(AppState& state, const TweakChange& change) {
+    state.AppliedSet.insert(change.id);
+    std::vector<RegistryCapture> registry = change.registryCaptures;
+    std::vector<ServiceCapture> services = change.serviceCaptures;
+    Append(state.RegistryBackups, change.id, registry);
+    Append(state.ServiceBackups, change.id, services);
+}
 
-void Record(AppState& state, TweakChange change, Outcome& outcome) {
-    for (auto& [key, value] : change.storeEntries)
-        state.BackupStore[key] = std::move(value);
+void PutStoreChanges(AppState& state, const TweakChange& change) {
+    for (const auto& [key, value] : change.storeEntries)
+        state.BackupStore[key] = value;
     for (const std::string& key : change.storeErased)
         state.BackupStore.erase(key);
+}
+
+}  // namespace
+
+Result SaveAsApplied(const AppState& state, const TweakChange& change) {
+    AppState staged = PersistedPart(state);
+    PutStoreChanges(staged, change);
+    PutApplied(staged, change);
+    return SaveState(staged);
+}
+
+void Record(AppState& state, TweakChange change, Outcome& outcome) {
+    PutStoreChanges(state, change);
     outcome.notices.insert(outcome.notices.end(), change.notices.begin(), change.notices.end());
     const std::string& id = change.id;
     if (!change.result.Ok()) {
         outcome.failed.push_back({id, *change.result.Reason()});
+        if (change.saveRefused && !state.undoUnsavedNoticed) {
+            state.undoUnsavedNoticed = true;
+            outcome.notices.push_back("undo data cannot be written (" +
+                                      change.result.Reason()->Text() +
+                                      "): no tweak is changed without it");
+        }
         if (change.direction == TweakDirection::Apply && !change.rollback.Ok()) {
             // Part of the change could not be put back: without its captures it never could.
-            state.AppliedSet.insert(id);
-            Append(state.RegistryBackups, id, change.registryCaptures);
-            Append(state.ServiceBackups, id, change.serviceCaptures);
+            PutApplied(state, change);
             outcome.saved.KeepFirst(SaveState(state));
             return;
         }
@@ -43,13 +67,14 @@ void Record(AppState& state, TweakChange change, Outcome& outcome) {
         if (change.direction == TweakDirection::Apply) {
             state.RegistryBackups.erase(id);
             state.ServiceBackups.erase(id);
+            // The file says applied since the save before the change.
+            if (change.savedFirst)
+                outcome.saved.KeepFirst(SaveState(state));
         }
         return;
     }
     if (change.direction == TweakDirection::Apply) {
-        state.AppliedSet.insert(id);
-        Append(state.RegistryBackups, id, change.registryCaptures);
-        Append(state.ServiceBackups, id, change.serviceCaptures);
+        PutApplied(state, change);
     } else {
         state.AppliedSet.erase(id);
         state.RegistryBackups.erase(id);

@@ -37,12 +37,22 @@ struct TweakChange {
     std::vector<std::string> storeErased;
     // Warning lines for the log, on top of the change's own line.
     std::vector<std::string> notices;
+    // An apply's captures were saved, with the tweak as applied, before its first change.
+    bool savedFirst = false;
+    // That save was refused, and `result` is its refusal: nothing was changed.
+    bool saveRefused = false;
 };
+
+// The state file as it is to be once the apply is in force: `state` with the change's
+// BackupStore entries, its captures and the tweak applied. Saved before the first change.
+[[nodiscard]] Result SaveAsApplied(const AppState& state, const TweakChange& change);
 
 // The bookkeeping of one change: the BackupStore entries taken in either case; after a
 // success the applied set changed, the captures appended (apply) or dropped (revert) and the
-// state file saved; after a failed apply the id's captures dropped, unless its rollback was
-// refused too (then recorded and saved as after a success); after a failed revert nothing. Adds the
-// id to the outcome's changed or failed tweaks and a failed save to its `saved`. Writes no log
-// line.
+// state file saved; after a failed apply the id's captures dropped and, when it had saved
+// them first, the state saved with the tweak not applied, unless its rollback was refused
+// too (then recorded and saved as after a success); after a failed revert nothing. Adds the
+// id to the outcome's changed or failed tweaks and a failed save to its `saved`. The first
+// refused save before a change in the state's life adds a notice that the undo data cannot
+// be written. Writes no log line.
 void Record(AppState& state, TweakChange change, Outcome& outcome);

@@ -1,5 +1,7 @@
 #include "net/dns.h"
 
+#include <algorithm>
+
 #include "actions/command_runner.h"
 #include "actions/registry.h"
 #include "net/adapters.h"
@@ -25,6 +27,16 @@ const std::u16string kV6Interfaces =
 const std::u16string kNameServer = u"NameServer";
 
 constexpr std::string_view kUnsafeName = "interface name unsafe on a command line";
+
+// GUIDs are hexadecimal: only ASCII letters differ in case.
+bool SameAsciiText(std::u16string_view a, std::u16string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
+        const auto fold = [](char16_t c) {
+            return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+        };
+        return fold(x) == fold(y);
+    });
+}
 
 std::u16string Decimal(unsigned value) {
     const std::string text = std::to_string(value);
@@ -114,8 +126,7 @@ std::u16string NameServerText(const RegistryCapture& capture) {
     return text;
 }
 
-Result ApplyDns(AppState& state, std::string_view id, const std::u16string& primary,
-                const std::u16string& secondary) {
+Result CaptureDns(AppState& state, std::string_view id) {
     std::vector<NetAdapter> adapters;
     if (Result listed = ListAdapters(adapters); !listed.Ok())
         return listed;
@@ -127,7 +138,7 @@ Result ApplyDns(AppState& state, std::string_view id, const std::u16string& prim
     if (!IsSafeInterfaceName(adapter.Alias))
         return Refusal::Own(kUnsafeName);
     // Without both captures the undo could not put the user's servers back, so nothing is
-    // recorded and nothing runs unless both values were read.
+    // recorded unless both values were read.
     RegistryCapture v4;
     RegistryCapture v6;
     if (Result read = ReadRegistryValue(RegistryRoot::LocalMachine, kV4Interfaces + adapter.Guid,
@@ -142,20 +153,15 @@ Result ApplyDns(AppState& state, std::string_view id, const std::u16string& prim
     }
     state.BackupStore["dns.alias"] = ToUtf8(adapter.Alias);
     state.BackupStore["dns.guid"] = ToUtf8(adapter.Guid);
-    state.BackupStore["dns.v4"] = ToUtf8(primary);
-    state.BackupStore["dns.v4b"] = ToUtf8(secondary);
     auto& captures = CaptureList(state.RegistryBackups, id);
     captures.push_back(std::move(v4));
     captures.push_back(std::move(v6));
-    Result result = SetStatic(kV4SetPrefix, adapter.Alias, primary);
-    if (!secondary.empty())
-        static_cast<void>(AddServer(kV4AddPrefix, adapter.Alias, secondary, 2));
-    static_cast<void>(SetDhcp(kV6SetPrefix, adapter.Alias));
-    FlushResolver();
-    return result;
+    return {};
 }
 
-Result RevertDns(const AppState& state) {
+Result SetDnsServers(const AppState& state, const std::u16string& primary,
+                     const std::u16string& secondary, bool& changed) {
+    changed = false;
     const auto recorded = state.BackupStore.find("dns.alias");
     const std::u16string alias =
         recorded != state.BackupStore.end() ? ToUtf16(recorded->second) : std::u16string();
@@ -163,6 +169,41 @@ Result RevertDns(const AppState& state) {
         return Refusal::Own("no interface recorded");
     if (!IsSafeInterfaceName(alias))
         return Refusal::Own(kUnsafeName);
+    if (Result set = SetStatic(kV4SetPrefix, alias, primary); !set.Ok())
+        return set;
+    changed = true;
+    if (!secondary.empty()) {
+        if (Result added = AddServer(kV4AddPrefix, alias, secondary, 2); !added.Ok())
+            return added;
+    }
+    if (Result dhcp = SetDhcp(kV6SetPrefix, alias); !dhcp.Ok())
+        return dhcp;
+    FlushResolver();
+    return {};
+}
+
+DnsRevert RevertDns(const AppState& state) {
+    const auto guid = state.BackupStore.find("dns.guid");
+    const auto recorded = state.BackupStore.find("dns.alias");
+    std::u16string alias =
+        recorded != state.BackupStore.end() ? ToUtf16(recorded->second) : std::u16string();
+    if (guid != state.BackupStore.end() && !guid->second.empty()) {
+        // The interface may have been renamed since: its GUID finds it, under today's name.
+        std::vector<NetAdapter> adapters;
+        if (Result listed = ListAdapters(adapters); !listed.Ok())
+            return {std::move(listed)};
+        const std::u16string wanted = ToUtf16(guid->second);
+        const auto found = std::find_if(
+            adapters.begin(), adapters.end(),
+            [&](const NetAdapter& adapter) { return SameAsciiText(adapter.Guid, wanted); });
+        if (found == adapters.end())
+            return {{}, true};
+        alias = found->Alias;
+    }
+    if (alias.empty())
+        return {Refusal::Own("no interface recorded")};
+    if (!IsSafeInterfaceName(alias))
+        return {Refusal::Own(kUnsafeName)};
     std::u16string v4;
     std::u16string v6;
     if (const auto captures = state.RegistryBackups.find("dns");
@@ -175,5 +216,5 @@ Result RevertDns(const AppState& state) {
     Result restored = RestoreFamily(kV4SetPrefix, kV4AddPrefix, alias, v4);
     restored.KeepFirst(RestoreFamily(kV6SetPrefix, kV6AddPrefix, alias, v6));
     FlushResolver();
-    return restored;
+    return {std::move(restored)};
 }

@@ -17,17 +17,28 @@ struct DnsPreset {
 
 extern const std::array<DnsPreset, 3> kDnsPresets;
 
-// Ok when netsh accepted the primary server, otherwise its refusal. Refused, with nothing
-// changed or recorded, when there is no interface ("no active interface", or the refused
-// GetAdaptersAddresses), its name cannot be passed safely on a command line ("interface
-// name unsafe on a command line"), or its current servers cannot be captured.
-[[nodiscard]] Result ApplyDns(AppState& state, std::string_view id, const std::u16string& primary,
-                              const std::u16string& secondary);
-// Restores the captured servers (or DHCP) on the recorded interface, IPv4 and IPv6 each
-// server on its own. Refused when no usable interface is recorded ("no interface recorded",
-// or the unsafe name; nothing runs) or any restore command failed, with the first refusal;
-// every command runs regardless.
-[[nodiscard]] Result RevertDns(const AppState& state);
+// Captures the active interface (the first one up, else the first listed): its name and
+// GUID as BackupStore "dns.alias" and "dns.guid", and its IPv4 and IPv6 NameServer values
+// in RegistryBackups[id]. Refused, with nothing recorded, when there is no interface ("no
+// active interface", or the refused GetAdaptersAddresses), its name cannot be passed safely
+// on a command line ("interface name unsafe on a command line"), or a value cannot be read.
+[[nodiscard]] Result CaptureDns(AppState& state, std::string_view id);
+// On the interface "dns.alias" names: the IPv4 primary, the secondary unless empty, IPv6
+// back to DHCP, then the resolver cache flushed. Stops at the first refusal and returns it;
+// `changed` tells whether a command took before it.
+[[nodiscard]] Result SetDnsServers(const AppState& state, const std::u16string& primary,
+                                   const std::u16string& secondary, bool& changed);
+struct [[nodiscard]] DnsRevert {
+    Result result;
+    // No interface has the captured GUID any more: nothing is left to restore.
+    bool interfaceGone = false;
+};
+// Restores the captured servers (or DHCP), IPv4 and IPv6 each server on its own, on the
+// interface with the captured GUID under its name of today ("dns.alias" when no GUID was
+// recorded). Refused when the interfaces cannot be listed, no usable name is known ("no
+// interface recorded", or the unsafe name; nothing runs) or any restore command failed,
+// with the first refusal; every command runs regardless.
+DnsRevert RevertDns(const AppState& state);
 // "netsh " and the arguments, through the command runner.
 [[nodiscard]] Result RunNetsh(const std::u16string& arguments);
 // The REG_SZ text of a captured NameServer value, trailing NULs removed; empty otherwise.

@@ -1,5 +1,6 @@
-// Power schemes and GUID text, shaped like PowerGetActiveScheme (with LocalFree of its
-// result), PowerSetActiveScheme, StringFromGUID2 and CLSIDFromString.
+// Power schemes, hibernation and GUID text, shaped like PowerGetActiveScheme (with LocalFree
+// of its result), PowerSetActiveScheme, GetPwrCapabilities, StringFromGUID2 and
+// CLSIDFromString.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,14 @@ struct Guid {
 
 [[nodiscard]] Status PowerActiveScheme(Guid& scheme);
 [[nodiscard]] Status PowerSetActiveScheme(const Guid& scheme);
+
+// The power capabilities' hibernation flags: whether the machine can hibernate and whether
+// its hibernation file is there (SystemS4, HiberFilePresent).
+struct HibernationFlags {
+    bool systemS4 = false;
+    bool hiberFilePresent = false;
+};
+[[nodiscard]] Status PowerHibernationFlags(HibernationFlags& flags);
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in a buffer of 64 units; the number of
 // characters written including the NUL, 0 when it did not fit.
 int GuidToText(const Guid& guid, char16_t* buffer, int capacity);

@@ -15,3 +15,13 @@ void ClearPersistedState(AppState& state) {
     state.BackupStore.clear();
     state.RestorePointCreated = false;
 }
+
+AppState PersistedPart(const AppState& state) {
+    AppState part;
+    part.AppliedSet = state.AppliedSet;
+    part.RegistryBackups = state.RegistryBackups;
+    part.ServiceBackups = state.ServiceBackups;
+    part.BackupStore = state.BackupStore;
+    part.RestorePointCreated = state.RestorePointCreated;
+    return part;
+}

@@ -35,6 +35,8 @@ struct AppState {
     std::string LastMessage;
     LogKind LastKind = LogKind::Info;
     std::uint64_t LastTick = 0;
+    // In memory only: this run has said that the undo data cannot be written.
+    bool undoUnsavedNoticed = false;
 };
 
 // The capture list of a tweak, created empty when the tweak has none.
@@ -50,5 +52,7 @@ std::vector<Capture>& CaptureList(std::map<std::string, std::vector<Capture>, st
 bool IsApplied(const AppState& state, std::string_view id);
 std::uint32_t AppliedCount(const AppState& state);
 
+// A state with the five persisted fields of this one, and nothing else.
+AppState PersistedPart(const AppState& state);
 // Empties the five persisted fields; the log and the toast fields stay.
 void ClearPersistedState(AppState& state);

@@ -123,16 +123,20 @@ class Reader {
     [[nodiscard]] bool Record(ServiceCapture& capture) {
         return Str16(capture.serviceName) && Flag(capture.existed) && U32(capture.startType);
     }
-    // Reads one capture section; false when something in it did not fit.
+    // Reads one capture section; false when something in it did not fit, with `cutId` the
+    // id whose list it fell in.
     template <typename Map>
-    [[nodiscard]] bool Captures(Map& backups) {
+    [[nodiscard]] bool Captures(Map& backups, std::string& cutId) {
         std::uint32_t entries = 0;
         if (!U32(entries))
             return false;
         for (std::uint32_t entry = 0; entry < entries; ++entry) {
             std::string id;
             std::uint32_t records = 0;
-            if (!Str8(id) || !U32(records))
+            if (!Str8(id))
+                return false;
+            cutId = id;
+            if (!U32(records))
                 return false;
             auto& list = backups[id];
             for (std::uint32_t i = 0; i < records; ++i) {
@@ -142,6 +146,7 @@ class Reader {
                 list.push_back(std::move(record));
             }
         }
+        cutId.clear();
         return true;
     }
 
@@ -154,8 +159,9 @@ class Reader {
     std::size_t position_;
 };
 
-// False when a part did not fit, a section count included.
-bool ReadSections(Reader& reader, AppState& state) {
+// False when a part did not fit, a section count included; `cut` then tells where.
+bool ReadSections(Reader& reader, AppState& state, StateCut& cut) {
+    cut.section = StateSection::AppliedSet;
     std::uint32_t count = 0;
     if (!reader.U32(count))
         return false;
@@ -165,10 +171,15 @@ bool ReadSections(Reader& reader, AppState& state) {
             return false;
         state.AppliedSet.insert(std::move(id));
     }
-    if (!reader.Captures(state.RegistryBackups) || !reader.Captures(state.ServiceBackups) ||
-        !reader.Flag(state.RestorePointCreated) || !reader.U32(count)) {
+    cut.section = StateSection::RegistryBackups;
+    if (!reader.Captures(state.RegistryBackups, cut.id))
         return false;
-    }
+    cut.section = StateSection::ServiceBackups;
+    if (!reader.Captures(state.ServiceBackups, cut.id))
+        return false;
+    cut.section = StateSection::BackupStore;
+    if (!reader.Flag(state.RestorePointCreated) || !reader.U32(count))
+        return false;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string key;
         std::string value;
@@ -176,6 +187,7 @@ bool ReadSections(Reader& reader, AppState& state) {
             return false;
         state.BackupStore[key] = std::move(value);
     }
+    cut.section = StateSection::None;
     return true;
 }
 
@@ -198,11 +210,18 @@ std::vector<std::uint8_t> EncodeState(const AppState& state) {
     return writer.Take();
 }
 
-bool DecodeState(std::span<const std::uint8_t> bytes, AppState& state) {
+bool DecodeState(std::span<const std::uint8_t> bytes, AppState& state, StateCut* cut) {
     ClearPersistedState(state);
+    StateCut where;
     if (bytes.size() < 12 || std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
+        where.section = StateSection::Magic;
+        if (cut != nullptr)
+            *cut = where;
         return false;
     }
     Reader reader(bytes, kMagic.size());
-    return ReadSections(reader, state) && reader.AtEnd();
+    const bool whole = ReadSections(reader, state, where) && reader.AtEnd();
+    if (cut != nullptr)
+        *cut = where;
+    return whole;
 }

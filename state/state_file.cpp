@@ -13,6 +13,7 @@ struct LoadRecord {
     StateFileLoad outcome = StateFileLoad::Missing;
     std::vector<std::uint8_t> undecodedBytes;
     bool copyPending = false;
+    StateCut cut;
 };
 
 LoadRecord& LastLoad() {
@@ -103,7 +104,7 @@ void LoadState(AppState& state) {
     record.outcome = ReadStateFile(bytes);
     if (record.outcome != StateFileLoad::Read)
         return;
-    if (!DecodeState(bytes, state)) {
+    if (!DecodeState(bytes, state, &record.cut)) {
         record.outcome = StateFileLoad::Undecodable;
         record.undecodedBytes = std::move(bytes);
         record.copyPending = true;
@@ -112,6 +113,10 @@ void LoadState(AppState& state) {
 
 StateFileLoad LastStateFileLoad() {
     return LastLoad().outcome;
+}
+
+StateCut LastStateFileCut() {
+    return LastLoad().cut;
 }
 
 void ForgetStateFileLoad() {

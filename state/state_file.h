@@ -21,6 +21,23 @@ std::u16string StateFilePath();
 // Where the bytes of a file that did not decode to the end are kept before it is replaced.
 std::u16string StateFileCopyPath();
 
+// Where the decoding of a file stopped short: the section that did not fit. The restore-point
+// flag counts as part of the store section, which follows it.
+enum class StateSection {
+    None,  // every section whole (bytes after them are ignored)
+    Magic,
+    AppliedSet,
+    RegistryBackups,
+    ServiceBackups,
+    BackupStore,
+};
+struct StateCut {
+    StateSection section = StateSection::None;
+    // In a capture section: the id whose list the cut fell in, empty when it fell between
+    // lists.
+    std::string id;
+};
+
 // What the last LoadState found.
 enum class StateFileLoad {
     Missing,      // no file (or no folder): the empty state is the whole truth
@@ -33,6 +50,8 @@ enum class StateFileLoad {
 void LoadState(AppState& state);
 // Each LoadState sets it anew.
 [[nodiscard]] StateFileLoad LastStateFileLoad();
+// Where the last load's file did not decode; section None unless it was Undecodable.
+[[nodiscard]] StateCut LastStateFileCut();
 // Forgets what the last load found, as if no load had run; tests use it to start each case
 // on a fresh machine.
 void ForgetStateFileLoad();
@@ -44,5 +63,7 @@ void ForgetStateFileLoad();
 // The file's bytes for the five persisted fields, and back.
 std::vector<std::uint8_t> EncodeState(const AppState& state);
 // True when the bytes decoded to their end: the magic, every section whole, nothing after.
-// Whatever fitted before the first part that did not stays loaded either way.
-[[nodiscard]] bool DecodeState(std::span<const std::uint8_t> bytes, AppState& state);
+// Whatever fitted before the first part that did not stays loaded either way; `cut`, when
+// given, tells where the decoding stopped.
+[[nodiscard]] bool DecodeState(std::span<const std::uint8_t> bytes, AppState& state,
+                               StateCut* cut = nullptr);

@@ -67,6 +67,8 @@ Status FileCreate(const std::u16string& rawPath, std::uint32_t access, std::uint
     }
     if (IsFolder(path))
         return Status(kErrorAccessDenied);
+    if (Writes(access) && sim::Stopped())
+        return Status(sim::kErrorProcessAborted);
     if (!IsFolder(ParentOf(path)))
         return Status(kErrorPathNotFound);
     if (SharingConflict(path, access, share))
@@ -160,6 +162,8 @@ Status FileFlush(const File& file) {
 Status FileMove(const std::u16string& rawFrom, const std::u16string& rawTo, std::uint32_t flags) {
     if (Faults().moveError != 0)
         return Status(Faults().moveError);
+    if (sim::Stopped())
+        return Status(sim::kErrorProcessAborted);
     const std::u16string from = sim::NormalizePath(rawFrom);
     const std::u16string to = sim::NormalizePath(rawTo);
     auto& files = Fs().files;
@@ -182,6 +186,8 @@ Status FileMove(const std::u16string& rawFrom, const std::u16string& rawTo, std:
 Status FileDelete(const std::u16string& rawPath) {
     if (Faults().deleteError != 0)
         return Status(Faults().deleteError);
+    if (sim::Stopped())
+        return Status(sim::kErrorProcessAborted);
     const std::u16string path = sim::NormalizePath(rawPath);
     if (Fs().files.count(path) == 0)
         return Status(kErrorFileNotFound);

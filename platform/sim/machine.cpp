@@ -54,9 +54,26 @@ void Reset() {
     m.systemInfo.memory = {16ull << 30, 10ull << 30};
     m.systemInfo.drives[u"C:\\"] = {200ull << 30, 512ull << 30};
     m.systemInfo.computerName = u"SIMHOST";
+    // Hibernation on, as Windows installs it on a desktop.
+    m.power.hibernation = {true, true};
     m.systemInfo.build = 22631;
     m.localTime = platform::LocalTime{9, 5, 7};
     m.arguments = {u"C:\\Program Files\\Quillfarrow\\QuillfarrowOptimizer.exe"};
+}
+
+bool Stopped() {
+    const std::optional<int>& left = TheMachine().changesBeforeStop;
+    return left.has_value() && *left <= 0;
+}
+
+bool StoppedBeforeChange() {
+    std::optional<int>& left = TheMachine().changesBeforeStop;
+    if (!left.has_value())
+        return false;
+    if (*left <= 0)
+        return true;
+    --*left;
+    return false;
 }
 
 Bytes ProcessorInformationEntry(std::uint32_t relationship) {

@@ -41,6 +41,14 @@ Status PowerActiveScheme(Guid& scheme) {
     return Status();
 }
 
+Status PowerHibernationFlags(HibernationFlags& flags) {
+    const sim::PowerSchemes& power = sim::TheMachine().power;
+    if (power.capabilitiesError != 0)
+        return Status(power.capabilitiesError);
+    flags = power.hibernation;
+    return Status();
+}
+
 Status PowerSetActiveScheme(const Guid& scheme) {
     sim::PowerSchemes& power = sim::TheMachine().power;
     if (power.setDenied)
@@ -49,6 +57,8 @@ Status PowerSetActiveScheme(const Guid& scheme) {
         power.installed.end()) {
         return Status(kErrorFileNotFound);
     }
+    if (sim::StoppedBeforeChange())
+        return Status(sim::kErrorProcessAborted);
     power.active = scheme;
     return Status();
 }

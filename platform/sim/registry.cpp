@@ -128,6 +128,8 @@ Status RegistrySetValue(const RegistryKey& key, const std::u16string& name, std:
         return Status(kErrorInvalidHandle);
     if (!(open->access & kKeySetValue))
         return Status(kErrorAccessDenied);
+    if (sim::StoppedBeforeChange())
+        return Status(sim::kErrorProcessAborted);
     Reg().keys[open->path].values[name] = {type, sim::Bytes(data, data + size)};
     return Status();
 }
@@ -143,6 +145,8 @@ Status RegistryDeleteValue(const RegistryKey& key, const std::u16string& name) {
     const auto found = values.find(name);
     if (found == values.end())
         return Status(kErrorFileNotFound);
+    if (sim::StoppedBeforeChange())
+        return Status(sim::kErrorProcessAborted);
     values.erase(found);
     return Status();
 }

@@ -89,6 +89,8 @@ Status ServiceChangeStartType(const ServiceHandle& handle, std::uint32_t startTy
     sim::Service* service = Granted(handle, kServiceChangeConfig, status);
     if (service == nullptr)
         return status;
+    if (sim::StoppedBeforeChange())
+        return Status(sim::kErrorProcessAborted);
     Record("set " + Narrow(Lookup(handle)->name) + " " + std::to_string(startType));
     service->startType = startType;
     return Status();

@@ -136,6 +136,10 @@ struct PowerSchemes {
     bool readFails = false;
     // Every activation fails with ERROR_ACCESS_DENIED, as without administrator rights.
     bool setDenied = false;
+    // What GetPwrCapabilities reports, and the code it fails with when non-zero; powercfg's
+    // /h switch sets hiberFilePresent.
+    platform::HibernationFlags hibernation;
+    std::uint32_t capabilitiesError = 0;
 };
 
 // Shared with the threads the simulation starts, hence atomic.
@@ -242,6 +246,11 @@ struct Machine {
     std::map<int, Bytes> resources;
     // Paths asked about with FileAttributes, in order.
     std::vector<std::u16string> attributeQueries;
+    // The program is stopped (killed) after this many more changes to the machine: a
+    // registry value set or deleted, a start type changed, a scheme activated, a process
+    // run. Every change after that, and every file written, moved or deleted, fails with
+    // ERROR_PROCESS_ABORTED, so that the machine and the disk stay as the kill left them.
+    std::optional<int> changesBeforeStop;
 };
 
 // Used by the restore-point worker thread, hence behind a lock and apart from Machine.
@@ -261,6 +270,13 @@ RestorePoints& TheRestorePoints();
 // Kept apart from Machine so that threads still running can use it across a Reset.
 TimerResolution& TheTimerResolution();
 void Reset();
+
+// Counts one change to the machine; true when the program is stopped and the change must
+// not happen (see Machine::changesBeforeStop).
+bool StoppedBeforeChange();
+// True once the program is stopped: nothing reaches the disk any more.
+bool Stopped();
+inline constexpr std::uint32_t kErrorProcessAborted = 1067;
 
 // Paths in the form the file system stores them: backslashes, no trailing separator.
 std::u16string NormalizePath(std::u16string path);

@@ -42,6 +42,18 @@ Status PowerActiveScheme(Guid& scheme) {
     return Status(result);
 }
 
+Status PowerHibernationFlags(HibernationFlags& flags) {
+    static const auto capabilities = win32::SystemFunction<decltype(&::GetPwrCapabilities)>(
+        L"powrprof.dll", "GetPwrCapabilities");
+    if (capabilities == nullptr)
+        return Status(ERROR_MOD_NOT_FOUND);
+    SYSTEM_POWER_CAPABILITIES native{};
+    if (!capabilities(&native))
+        return Status(GetLastError());
+    flags = {native.SystemS4 != FALSE, native.HiberFilePresent != FALSE};
+    return Status();
+}
+
 Status PowerSetActiveScheme(const Guid& scheme) {
     static const auto setActive = win32::SystemFunction<decltype(&::PowerSetActiveScheme)>(
         L"powrprof.dll", "PowerSetActiveScheme");

@@ -29,11 +29,16 @@ class PowerTest : public SimTest {
             lines.push_back(run.commandLine);
         return lines;
     }
+    // As the apply does it: remember, then switch.
+    Result Apply() {
+        RememberPowerPlan(state, "powerplan");
+        return ActivatePerformancePlan();
+    }
     AppState state;
 };
 
 TEST_F(PowerTest, ApplyRemembersTheSchemeAndRevertReturnsToIt) {
-    EXPECT_TRUE(ApplyPowerPlan(state, "powerplan").Ok());
+    EXPECT_TRUE(Apply().Ok());
     EXPECT_EQ(sim::TheMachine().power.active, kUltimate);
     EXPECT_EQ(state.BackupStore.at("powerplan.prev"), "{381B4222-F694-41F0-9685-FF5BB260DF2E}");
     const PowerPlanRestore restored = RestorePowerPlan(state, "powerplan");
@@ -47,23 +52,22 @@ TEST_F(PowerTest, ApplyRemembersTheSchemeAndRevertReturnsToIt) {
 
 TEST_F(PowerTest, WithoutUltimatePerformanceHighPerformanceIsTaken) {
     sim::TheMachine().power.installed = {kBalanced, kHigh};
-    EXPECT_TRUE(ApplyPowerPlan(state, "powerplan").Ok());
+    EXPECT_TRUE(Apply().Ok());
     EXPECT_EQ(sim::TheMachine().power.active, kHigh);
 }
 
 TEST_F(PowerTest, WhenNeitherCanBeActivatedTheCommandDecides) {
     sim::TheMachine().power.setDenied = true;
-    EXPECT_TRUE(ApplyPowerPlan(state, "powerplan").Ok());
+    EXPECT_TRUE(Apply().Ok());
     EXPECT_EQ(Commands(), std::vector<std::u16string>{u"powercfg /setactive SCHEME_MIN"});
     sim::TheMachine().processes.defaultExitCode = 1;
     // The first refusal is the reason: no rights for Ultimate Performance.
-    EXPECT_EQ(ApplyPowerPlan(state, "powerplan").Reason(),
-              Refusal::Call("PowerSetActiveScheme", 5));
+    EXPECT_EQ(Apply().Reason(), Refusal::Call("PowerSetActiveScheme", 5));
 }
 
 TEST_F(PowerTest, ADeletedSchemeIsRevertedToBalancedByCommand) {
     sim::TheMachine().power.active = kSaver;
-    ASSERT_TRUE(ApplyPowerPlan(state, "powerplan").Ok());
+    ASSERT_TRUE(Apply().Ok());
     sim::TheMachine().power.installed = {kBalanced, kUltimate, kHigh};
     const PowerPlanRestore restored = RestorePowerPlan(state, "powerplan");
     EXPECT_TRUE(restored.result.Ok());
@@ -76,10 +80,10 @@ TEST_F(PowerTest, ADeletedSchemeIsRevertedToBalancedByCommand) {
 }
 
 TEST_F(PowerTest, TheSecondApplyRemembersTheSchemeActiveThen) {
-    ASSERT_TRUE(ApplyPowerPlan(state, "powerplan").Ok());
+    ASSERT_TRUE(Apply().Ok());
     ASSERT_TRUE(RestorePowerPlan(state, "powerplan").result.Ok());
     sim::TheMachine().power.active = kSaver;
-    ASSERT_TRUE(ApplyPowerPlan(state, "powerplan").Ok());
+    ASSERT_TRUE(Apply().Ok());
     EXPECT_EQ(state.BackupStore.at("powerplan.prev"), "{A1841308-3541-4FAB-BC81-F71556F20B4A}");
 }
 
@@ -87,7 +91,7 @@ TEST_F(PowerTest, AnUnreadableActiveSchemeForgetsAnEarlierMemory) {
     // A memory from an apply before, stale now: the user has chosen Balanced since.
     state.BackupStore["powerplan.prev"] = "{A1841308-3541-4FAB-BC81-F71556F20B4A}";
     sim::TheMachine().power.readFails = true;
-    EXPECT_TRUE(ApplyPowerPlan(state, "powerplan").Ok());
+    EXPECT_TRUE(Apply().Ok());
     EXPECT_EQ(state.BackupStore.count("powerplan.prev"), 0u);
     const PowerPlanRestore restored = RestorePowerPlan(state, "powerplan");
     EXPECT_TRUE(restored.result.Ok());

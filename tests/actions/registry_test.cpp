@@ -5,6 +5,7 @@
 
 #include "actions/registry.h"
 #include "platform/registry.h"
+#include "support/captured_changes.h"
 #include "support/bytes.h"
 #include "support/refusal_print.h"
 #include "support/sim_fixture.h"

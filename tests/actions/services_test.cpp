@@ -3,6 +3,7 @@
 
 #include "actions/services.h"
 #include "platform/services.h"
+#include "support/captured_changes.h"
 #include "support/refusal_print.h"
 #include "support/sim_fixture.h"
 

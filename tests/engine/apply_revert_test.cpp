@@ -132,7 +132,8 @@ TEST_F(EngineTest, AFailedApplyPutsBackWhatItChangedAndKeepsNothing) {
     EXPECT_EQ(state.RegistryBackups.count("gamedvr"), 0u);
     EXPECT_EQ(Log(), (std::vector<std::string>{"failed  Game DVR"}));
     EXPECT_EQ(state.LogEntries.back().kind, LogKind::Error);
-    EXPECT_FALSE(StateFile().has_value());
+    // Saved as applied before the change, then saved again as not applied.
+    EXPECT_EQ(StateFile(), EncodeState(state));
 }
 
 TEST_F(EngineTest, AFailedApplyWhoseRollbackIsRefusedStaysAppliedWithItsCaptures) {
@@ -200,20 +201,33 @@ TEST_F(EngineTest, HibernationComesBackOnlyWhenItWasOn) {
     struct Case {
         const char* seeded;
         std::optional<sim::RegistryValue> hibernateEnabled;
+        // The power capabilities: whether they can be read, SystemS4, HiberFilePresent.
+        bool capabilitiesRead;
+        platform::HibernationFlags flags;
         std::vector<std::u16string> revertCommands;
     };
     const std::vector<std::u16string> on = {u"powercfg /h on"};
+    const sim::RegistryValue dwordOff{platform::kRegDword, {0, 0, 0, 0}};
+    const sim::RegistryValue dwordOn{platform::kRegDword, {1, 0, 0, 0}};
+    const sim::RegistryValue text{platform::kRegSz, {'0', 0, 0, 0}};
     const Case cases[] = {
-        {"off", sim::RegistryValue{platform::kRegDword, {0, 0, 0, 0}}, {}},
-        {"on", sim::RegistryValue{platform::kRegDword, {1, 0, 0, 0}}, on},
+        // The value decides over the flags.
+        {"value off", dwordOff, true, {true, true}, {}},
+        {"value on", dwordOn, true, {false, false}, on},
+        // Without the value the flags decide: on only with both.
+        {"no value, hibernation file there", std::nullopt, true, {true, true}, on},
+        {"no value, no hibernation file", std::nullopt, true, {true, false}, {}},
+        {"no value, cannot hibernate", std::nullopt, true, {false, true}, {}},
+        {"not a DWORD, flags off", text, true, {false, false}, {}},
         // Nothing known: turned on, as an earlier version's state file asks.
-        {"absent", std::nullopt, on},
-        {"not a DWORD", sim::RegistryValue{platform::kRegSz, {'0', 0, 0, 0}}, on},
+        {"nothing readable", std::nullopt, false, {}, on},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seeded);
         SetUp();
         state = AppState{};
+        sim::TheMachine().power.hibernation = c.flags;
+        sim::TheMachine().power.capabilitiesError = c.capabilitiesRead ? 0 : 5;
         if (c.hibernateEnabled) {
             sim::PutRegistryValue(platform::kHkeyLocalMachine,
                                   u"SYSTEM\\CurrentControlSet\\Control\\Power", u"HibernateEnabled",
@@ -235,8 +249,17 @@ TEST_F(EngineTest, TheActionChangesOnlyTheMachineAndItsRecordWritesNoLine) {
     const RegistryWrite& first = Plan("fso").writes[0];
     state.BackupStore["kept"] = "as it was";
     const AppState before = state;
-    TweakChange change = RunApply(state, "fso");
+    // The save before the change sees every capture, and the machine not yet changed.
+    std::size_t capturesSaved = 0;
+    bool changedBeforeSave = true;
+    TweakChange change = RunApply(state, "fso", [&](const TweakChange& staged) {
+        capturesSaved = staged.registryCaptures.size();
+        changedBeforeSave = Value(first).has_value();
+        return Result{};
+    });
     EXPECT_TRUE(change.result.Ok());
+    EXPECT_EQ(capturesSaved, Plan("fso").writes.size());
+    EXPECT_FALSE(changedBeforeSave);
     // The machine changed, the state given did not.
     EXPECT_EQ(Value(first), (sim::RegistryValue{first.type, Expected(first)}));
     EXPECT_TRUE(SamePersisted(state, before));
@@ -252,7 +275,7 @@ TEST_F(EngineTest, TheActionChangesOnlyTheMachineAndItsRecordWritesNoLine) {
 
     WithoutRights();
     const AppState applied = state;
-    const TweakChange refused = RunApply(state, "hags");
+    const TweakChange refused = RunApply(state, "hags", SavingAsApplied(state));
     EXPECT_EQ(refused.result.Reason(), Refusal::Call("RegCreateKeyExW", 5));
     Record(state, refused, outcome);
     EXPECT_TRUE(SamePersisted(state, applied));

@@ -113,16 +113,23 @@ TEST_F(DnsPresetTest, AFailedPresetSaysWhyAndLeavesTheStateAsItWas) {
         {"netsh refuses the preset",
          false,
          {},
-         {V4Static(u"9.9.9.9"), V4Add(u"149.112.112.112"), kV6Dhcp, kFlush},
+         {V4Static(u"9.9.9.9")},
          false,
          // No preset took: no servers for the DNS row either.
+         {{"dns.alias", "Ethernet"}, {"dns.guid", "{G}"}},
+         {}},
+        {"the secondary refused: what took is put back from the captures",
+         false,
+         V4Add(u"149.112.112.112"),
+         {V4Static(u"9.9.9.9"), V4Add(u"149.112.112.112"), V4Static(u"192.168.1.1"), kV6Dhcp,
+          kFlush},
+         false,
          {{"dns.alias", "Ethernet"}, {"dns.guid", "{G}"}},
          {}},
         {"refused after the preset in force was undone",
          true,
          V4Static(u"9.9.9.9"),
-         {V4Static(u"192.168.1.1"), kV6Dhcp, kFlush, V4Static(u"9.9.9.9"),
-          V4Add(u"149.112.112.112"), kV6Dhcp, kFlush},
+         {V4Static(u"192.168.1.1"), kV6Dhcp, kFlush, V4Static(u"9.9.9.9")},
          false,
          // The last preset that took stays the DNS row's choice.
          StoreFor("1.1.1.1", "1.0.0.1"),
@@ -164,15 +171,21 @@ TEST_F(DnsPresetTest, AFailedPresetSaysWhyAndLeavesTheStateAsItWas) {
         EXPECT_EQ(state.LogEntries.back().kind, LogKind::Error);
         EXPECT_EQ(state.LogEntries.back().reason, "C:\\Windows\\system32\\netsh.exe: exit code 1");
         EXPECT_EQ(SessionLog().find("exit code"), std::string::npos);
-        // Only an undo that succeeded saved; the failed apply did not.
-        if (row.cloudflareFirst && !row.appliedAfter) {
+        // The user's servers are in force again, whatever took.
+        if (!row.appliedAfter) {
+            EXPECT_EQ(
+                sim::RegistryValueOf(platform::kHkeyLocalMachine, kV4Key, u"NameServer")->data,
+                RegSz(u"192.168.1.1"));
+        }
+        // A preset that got to its change was saved as applied first, then as it ended.
+        if (!row.appliedAfter) {
             const auto file = StateFile();
             ASSERT_TRUE(file.has_value());
             AppState saved;
             EXPECT_TRUE(DecodeState(*file, saved));
             EXPECT_TRUE(saved.AppliedSet.empty());
             EXPECT_EQ(saved.RegistryBackups.count("dns"), 0u);
-            EXPECT_EQ(saved.BackupStore.at("dns.v4"), "1.1.1.1");
+            EXPECT_EQ(saved.BackupStore, row.store);
         } else {
             EXPECT_EQ(StateFile(), fileBefore);
         }
@@ -181,14 +194,30 @@ TEST_F(DnsPresetTest, AFailedPresetSaysWhyAndLeavesTheStateAsItWas) {
 
 TEST_F(DnsPresetTest, BackToDhcpThatFailsSaysWhyInTheRevertsLine) {
     ASSERT_TRUE(ApplyDnsPreset(state, kDnsPresets[1]).Ok());
-    state.BackupStore.erase("dns.alias");
+    sim::TheMachine().network.error = 232;  // ERROR_NO_DATA
     const Outcome outcome = RevertDnsToDhcp(state);
     EXPECT_EQ(outcome.failed,
-              (std::vector<TweakFailure>{{"dns", Refusal::Own("no interface recorded")}}));
+              (std::vector<TweakFailure>{{"dns", Refusal::Call("GetAdaptersAddresses", 232)}}));
     EXPECT_EQ(Log(),
               (std::vector<std::string>{"dns -> GOOGLE 8.8.8.8", "revert failed  DNS Cloudflare"}));
-    EXPECT_EQ(state.LogEntries.back().reason, "no interface recorded");
+    EXPECT_EQ(state.LogEntries.back().reason, "GetAdaptersAddresses: error 232");
     EXPECT_TRUE(IsApplied(state, "dns"));
+}
+
+TEST_F(DnsPresetTest, BackToDhcpOfAnInterfaceRemovedSinceSucceedsAndSaysItIsGone) {
+    ASSERT_TRUE(ApplyDnsPreset(state, kDnsPresets[1]).Ok());
+    // A dock or a VPN adapter, gone; another interface is there now.
+    sim::TheMachine().network.adapters = {{"{H}", u"Ethernet", 6, 1}};
+    sim::TheMachine().processes.runs.clear();
+    const Outcome outcome = RevertDnsToDhcp(state);
+    EXPECT_TRUE(outcome.Ok());
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_FALSE(IsApplied(state, "dns"));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"dns -> GOOGLE 8.8.8.8",
+                                               "dns: the interface is gone, nothing to restore",
+                                               "reverted  DNS Cloudflare", "dns -> dhcp"}));
+    // And a preset works again on the interface there now.
+    EXPECT_TRUE(ApplyDnsPreset(state, kDnsPresets[0]).Ok());
 }
 
 }  // namespace

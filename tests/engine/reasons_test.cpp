@@ -139,11 +139,17 @@ TEST_F(ReasonsTest, AFailedTweakKeepsItsReasonInTheOutcomeAndTheEntryButNotInSes
         EXPECT_EQ(state.LastMessage, c.line);
         EXPECT_EQ(SessionLog(), LogLine(c.line));
         // Nothing recorded but what the action stored (the power plan remembers the scheme it
-        // found), nothing saved.
+        // found). An apply saved as applied before its change is saved again as it was.
         EXPECT_EQ(state.AppliedSet, before.AppliedSet);
         EXPECT_EQ(state.RegistryBackups, before.RegistryBackups);
         EXPECT_EQ(state.ServiceBackups, before.ServiceBackups);
-        EXPECT_EQ(StateFile(), fileBefore);
+        if (StateFile() != fileBefore) {
+            AppState saved;
+            ASSERT_TRUE(DecodeState(*StateFile(), saved));
+            EXPECT_EQ(saved.AppliedSet, before.AppliedSet);
+            EXPECT_EQ(saved.RegistryBackups, before.RegistryBackups);
+            EXPECT_EQ(saved.ServiceBackups, before.ServiceBackups);
+        }
     }
 }
 
@@ -240,57 +246,97 @@ TEST_F(ReasonsTest, ASummaryLineGivesOneReasonPerFailedTweakByName) {
     }
 }
 
+TEST_F(ReasonsTest, ARevertWhoseSaveFailsStaysRevertedAndSaysSo) {
+    ASSERT_TRUE(ApplyQuietly(state, "menudelay").Ok());
+    const auto fileBefore = StateFile();
+    sim::TheMachine().fileFaults.moveError = platform::kErrorAccessDenied;
+
+    const Outcome outcome = RevertTweak(state, "menudelay");
+
+    EXPECT_EQ(outcome.changed, std::vector<std::string>{"menudelay"});
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_EQ(outcome.saved.Reason(), Refusal::Call("MoveFileExW", 5));
+    EXPECT_FALSE(outcome.Ok());
+    EXPECT_FALSE(sim::RegistryValueOf(platform::kHkeyCurrentUser, u"Control Panel\\Desktop",
+                                      u"MenuShowDelay")
+                     .has_value());
+    ASSERT_EQ(state.LogEntries.size(), 2u);
+    EXPECT_EQ(state.LogEntries[0].message, "state file not saved: MoveFileExW: error 5");
+    EXPECT_EQ(state.LogEntries[0].kind, LogKind::Warning);
+    EXPECT_EQ(state.LogEntries[1].message, "reverted  Menu delays");
+    EXPECT_EQ(state.LogEntries[1].reason, "state file not saved: MoveFileExW: error 5");
+    // The state in memory has the change; the file does not.
+    EXPECT_EQ(StateFile(), fileBefore);
+}
+
 struct Unsaved {
     const char* name;
     Arrange arrange;
     Operation operation;
-    std::vector<std::string> changed;
+    std::vector<std::string> failed;
+    Refusal refusal;
     const char* line;
-    LogKind kind;
 };
 
-TEST_F(ReasonsTest, AStateFileThatCannotBeWrittenShowsInTheOutcomeAndTheLine) {
+TEST_F(ReasonsTest, AnApplyWhoseUndoDataCannotBeSavedChangesNothing) {
+    const Refusal moveRefused = Refusal::Call("MoveFileExW", 5);
+    const Refusal unreadable = Refusal::Own("state file unreadable at start-up");
     const Unsaved cases[] = {
         {"an apply",
          [](AppState&) {},
          Apply("menudelay"),
          {"menudelay"},
-         "applied  Menu delays",
-         LogKind::Success},
-        {"a revert",
-         [](AppState& app) { ASSERT_TRUE(ApplyQuietly(app, "menudelay").Ok()); },
-         Revert("menudelay"),
-         {"menudelay"},
-         "reverted  Menu delays",
-         LogKind::Info},
-        {"a profile, which saves after each tweak and keeps the first refusal",
+         moveRefused,
+         "failed  Menu delays"},
+        {"a profile, each of its tweaks",
          [](AppState&) {},
          [](AppState& app) { return ApplyProfileTweaks(app, "Laptop"); },
          {"gamemode", "menudelay", "transparency", "telemetry", "feedback", "adid"},
-         "profile Laptop : 6 tweaks",
-         LogKind::Success},
+         moveRefused,
+         "profile Laptop : 0 tweaks"},
+        {"a file that could not be read at start-up",
+         [](AppState& app) {
+             sim::TheMachine().fileFaults.moveError = 0;
+             sim::PutFile(StatePath(), {1, 2, 3});
+             sim::TheMachine().fileFaults.readError = platform::kErrorAccessDenied;
+             LoadState(app);
+         },
+         Apply("menudelay"),
+         {"menudelay"},
+         unreadable,
+         "failed  Menu delays"},
     };
     for (const Unsaved& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         state = AppState{};
-        c.arrange(state);
-        sim::TheMachine().fileSystem.files.erase(StatePath());
         sim::TheMachine().fileFaults.moveError = platform::kErrorAccessDenied;
+        c.arrange(state);
+        const auto registryBefore = sim::TheMachine().registry.keys;
+        const auto fileBefore = StateFile();
 
-        const Outcome outcome = c.operation(state);
+        Outcome outcome = c.operation(state);
 
-        EXPECT_EQ(outcome.changed, c.changed);
-        EXPECT_TRUE(outcome.failed.empty());
-        EXPECT_EQ(outcome.saved.Reason(), Refusal::Call("MoveFileExW", 5));
-        EXPECT_FALSE(outcome.Ok());
-        ASSERT_EQ(state.LogEntries.size(), 1u);
-        EXPECT_EQ(state.LogEntries[0].message, c.line);
-        EXPECT_EQ(state.LogEntries[0].kind, c.kind);
-        EXPECT_EQ(state.LogEntries[0].reason, "state file not saved: MoveFileExW: error 5");
-        EXPECT_EQ(SessionLog(), LogLine(c.line));
-        // The state in memory has the change; the file does not.
-        EXPECT_FALSE(StateFile().has_value());
+        EXPECT_TRUE(outcome.changed.empty());
+        std::vector<std::string> failed;
+        for (const TweakFailure& failure : outcome.failed) {
+            failed.push_back(failure.id);
+            EXPECT_EQ(failure.refusal, c.refusal);
+        }
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_TRUE(state.AppliedSet.empty());
+        EXPECT_EQ(sim::TheMachine().registry.keys, registryBefore);
+        EXPECT_EQ(StateFile(), fileBefore);
+        // Once per run, whatever the number of tweaks refused.
+        ASSERT_EQ(state.LogEntries.size(), 2u);
+        EXPECT_EQ(state.LogEntries[0].message, "undo data cannot be written (" + c.refusal.Text() +
+                                                   "): no tweak is changed without it");
+        EXPECT_EQ(state.LogEntries[0].kind, LogKind::Warning);
+        EXPECT_EQ(state.LogEntries[1].message, c.line);
+        outcome = ApplyTweak(state, "fso");
+        EXPECT_EQ(outcome.failed.size(), 1u);
+        ASSERT_EQ(state.LogEntries.size(), 3u);
+        EXPECT_EQ(state.LogEntries[2].message, "failed  Exclusive fullscreen");
     }
 }
 

@@ -39,8 +39,15 @@ class DnsTest : public SimTest {
         v6.subkey = kV6Key;
         state.RegistryBackups["dns"] = {v4, v6};
         sim::TheMachine().processes.runs.clear();
-        EXPECT_TRUE(RevertDns(state).Ok());
+        EXPECT_TRUE(RevertDns(state).result.Ok());
         return Commands();
+    }
+    // As the apply does it: capture, then set.
+    Result Apply(const std::u16string& primary, const std::u16string& secondary) {
+        if (Result captured = CaptureDns(state, "dns"); !captured.Ok())
+            return captured;
+        bool changed = false;
+        return SetDnsServers(state, primary, secondary, changed);
     }
     static RegistryCapture Text(std::u16string_view text) {
         return {RegistryRoot::LocalMachine, u"", u"NameServer", true, 1, RegSz(text)};
@@ -54,7 +61,7 @@ class DnsTest : public SimTest {
 TEST_F(DnsTest, ApplyCapturesThenSetsPrimarySecondaryAndIpv6Dhcp) {
     UseAdapter(u"Ethernet");
     sim::PutRegistryValue(platform::kHkeyLocalMachine, kV4Key, u"NameServer", 1, RegSz(u"9.9.9.9"));
-    EXPECT_TRUE(ApplyDns(state, "dns", u"1.1.1.1", u"1.0.0.1").Ok());
+    EXPECT_TRUE(Apply(u"1.1.1.1", u"1.0.0.1").Ok());
     EXPECT_EQ(Commands(),
               (std::vector<std::u16string>{
                   Netsh(u"interface ipv4 set dnsservers name=\"Ethernet\" static 1.1.1.1 primary"),
@@ -64,8 +71,6 @@ TEST_F(DnsTest, ApplyCapturesThenSetsPrimarySecondaryAndIpv6Dhcp) {
               u"C:\\Windows\\system32\\netsh.exe");
     EXPECT_EQ(state.BackupStore.at("dns.alias"), "Ethernet");
     EXPECT_EQ(state.BackupStore.at("dns.guid"), ToUtf8(kGuid));
-    EXPECT_EQ(state.BackupStore.at("dns.v4"), "1.1.1.1");
-    EXPECT_EQ(state.BackupStore.at("dns.v4b"), "1.0.0.1");
     const auto& captures = state.RegistryBackups.at("dns");
     ASSERT_EQ(captures.size(), 2u);
     EXPECT_EQ(captures[0].subkey, kV4Key);
@@ -76,20 +81,57 @@ TEST_F(DnsTest, ApplyCapturesThenSetsPrimarySecondaryAndIpv6Dhcp) {
 
 TEST_F(DnsTest, AnEmptySecondaryIsNotAdded) {
     UseAdapter(u"Wi-Fi 2", false);  // no interface up: the first listed one is used
-    EXPECT_TRUE(ApplyDns(state, "dns", u"8.8.8.8", u"").Ok());
+    EXPECT_TRUE(Apply(u"8.8.8.8", u"").Ok());
     EXPECT_EQ(Commands(),
               (std::vector<std::u16string>{
                   Netsh(u"interface ipv4 set dnsservers name=\"Wi-Fi 2\" static 8.8.8.8 primary"),
                   Netsh(u"interface ipv6 set dnsservers name=\"Wi-Fi 2\" source=dhcp"), kFlush}));
-    EXPECT_EQ(state.BackupStore.at("dns.v4b"), "");
 }
 
-TEST_F(DnsTest, ARefusedPrimaryFailsAfterTheOtherCommandsRan) {
+TEST_F(DnsTest, TheFirstRefusedCommandStopsThePreset) {
+    const std::u16string commands[] = {
+        Netsh(u"interface ipv4 set dnsservers name=\"Ethernet\" static 1.1.1.1 primary"),
+        Netsh(u"interface ipv4 add dnsservers name=\"Ethernet\" 1.0.0.1 index=2"),
+        Netsh(u"interface ipv6 set dnsservers name=\"Ethernet\" source=dhcp")};
+    for (std::size_t refused = 0; refused < std::size(commands); ++refused) {
+        SCOPED_TRACE(refused);
+        sim::Reset();
+        state = AppState{};
+        UseAdapter(u"Ethernet");
+        sim::TheMachine().processes.exitCodes[commands[refused]] = 1;
+        EXPECT_EQ(Apply(u"1.1.1.1", u"1.0.0.1").Reason(), Refusal::ToolExit(kNetshPath, 1));
+        // Nothing runs after the refusal, not even the flush.
+        EXPECT_EQ(Commands(), std::vector<std::u16string>(commands, commands + refused + 1));
+    }
+}
+
+TEST_F(DnsTest, TheRevertFindsTheInterfaceByItsGuid) {
     UseAdapter(u"Ethernet");
-    sim::TheMachine().processes.defaultExitCode = 1;
-    EXPECT_EQ(ApplyDns(state, "dns", u"1.1.1.1", u"1.0.0.1").Reason(),
-              Refusal::ToolExit(kNetshPath, 1));
-    EXPECT_EQ(Commands().size(), 4u);
+    ASSERT_TRUE(Apply(u"1.1.1.1", u"1.0.0.1").Ok());
+    sim::TheMachine().processes.runs.clear();
+    // Renamed since: the revert uses today's name.
+    UseAdapter(u"Ethernet 3");
+    DnsRevert reverted = RevertDns(state);
+    EXPECT_TRUE(reverted.result.Ok());
+    EXPECT_FALSE(reverted.interfaceGone);
+    EXPECT_EQ(Commands().front(),
+              Netsh(u"interface ipv4 set dnsservers name=\"Ethernet 3\" source=dhcp"));
+
+    // Removed (a dock, a VPN): nothing is left to restore, and nothing runs.
+    sim::TheMachine().processes.runs.clear();
+    sim::TheMachine().network.adapters = {
+        {"{99999999-2222-3333-4444-555555555555}", u"Ethernet", 6, 1}};
+    reverted = RevertDns(state);
+    EXPECT_TRUE(reverted.result.Ok());
+    EXPECT_TRUE(reverted.interfaceGone);
+    EXPECT_TRUE(Commands().empty());
+
+    // Interfaces that cannot be listed tell nothing: refused.
+    sim::TheMachine().network.error = 232;
+    reverted = RevertDns(state);
+    EXPECT_EQ(reverted.result.Reason(), Refusal::Call("GetAdaptersAddresses", 232));
+    EXPECT_FALSE(reverted.interfaceGone);
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(DnsTest, NoInterfaceChangesNothing) {
@@ -108,7 +150,7 @@ TEST_F(DnsTest, NoInterfaceChangesNothing) {
         if (row.error != 0)
             UseAdapter(u"Ethernet");
         sim::TheMachine().network.error = row.error;
-        EXPECT_EQ(ApplyDns(state, "dns", u"1.1.1.1", u"1.0.0.1").Reason(), row.refusal);
+        EXPECT_EQ(Apply(u"1.1.1.1", u"1.0.0.1").Reason(), row.refusal);
         EXPECT_TRUE(Commands().empty());
         EXPECT_TRUE(state.BackupStore.empty());
         EXPECT_TRUE(state.RegistryBackups.empty());
@@ -119,11 +161,11 @@ TEST_F(DnsTest, NamesThatWouldBreakTheCommandLineAreRefused) {
     for (const char16_t* alias :
          {u"Eth\"ernet", u"Ethernet\\", u"Eth\nernet", u"Eth\x7F", u"Eth\x85"}) {
         UseAdapter(alias);
-        EXPECT_EQ(ApplyDns(state, "dns", u"1.1.1.1", u"1.0.0.1").Reason(), kUnsafe);
+        EXPECT_EQ(Apply(u"1.1.1.1", u"1.0.0.1").Reason(), kUnsafe);
         EXPECT_TRUE(state.BackupStore.empty());
         EXPECT_TRUE(state.RegistryBackups.empty());
         state.BackupStore["dns.alias"] = ToUtf8(alias);
-        EXPECT_EQ(RevertDns(state).Reason(), kUnsafe);
+        EXPECT_EQ(RevertDns(state).result.Reason(), kUnsafe);
         state.BackupStore.clear();
     }
     EXPECT_TRUE(Commands().empty());
@@ -142,8 +184,7 @@ TEST_F(DnsTest, AServerListThatCannotBeCapturedIsNotChanged) {
         SCOPED_TRACE(ToUtf8(unreadable));
         sim::TheMachine().registryFaults.secondReadFails = {unreadable + u"\\NameServer"};
         state.BackupStore["dns.v4"] = "8.8.8.8";
-        EXPECT_EQ(ApplyDns(state, "dns", u"1.1.1.1", u"1.0.0.1").Reason(),
-                  Refusal::Call("RegQueryValueExW", 5));
+        EXPECT_EQ(Apply(u"1.1.1.1", u"1.0.0.1").Reason(), Refusal::Call("RegQueryValueExW", 5));
         EXPECT_TRUE(Commands().empty());
         EXPECT_EQ(state.RegistryBackups.count("dns"), 0u);
         EXPECT_EQ(state.BackupStore,
@@ -206,20 +247,20 @@ TEST_F(DnsTest, RevertRestoresTheCapturedServers) {
 
 TEST_F(DnsTest, ANameWithSpacesIsPassedUnchanged) {
     UseAdapter(u"Ethernet 2 (USB)");
-    ASSERT_TRUE(ApplyDns(state, "dns", u"9.9.9.9", u"149.112.112.112").Ok());
+    ASSERT_TRUE(Apply(u"9.9.9.9", u"149.112.112.112").Ok());
     EXPECT_EQ(
         Commands()[0],
         Netsh(u"interface ipv4 set dnsservers name=\"Ethernet 2 (USB)\" static 9.9.9.9 primary"));
     sim::TheMachine().processes.runs.clear();
-    EXPECT_TRUE(RevertDns(state).Ok());
+    EXPECT_TRUE(RevertDns(state).result.Ok());
     EXPECT_EQ(Commands()[0],
               Netsh(u"interface ipv4 set dnsservers name=\"Ethernet 2 (USB)\" source=dhcp"));
 }
 
 TEST_F(DnsTest, WithoutARecordedInterfaceNothingRuns) {
-    EXPECT_EQ(RevertDns(state).Reason(), Refusal::Own("no interface recorded"));
+    EXPECT_EQ(RevertDns(state).result.Reason(), Refusal::Own("no interface recorded"));
     state.BackupStore["dns.alias"] = "";
-    EXPECT_EQ(RevertDns(state).Reason(), Refusal::Own("no interface recorded"));
+    EXPECT_EQ(RevertDns(state).result.Reason(), Refusal::Own("no interface recorded"));
     EXPECT_TRUE(Commands().empty());
 }
 
@@ -230,7 +271,7 @@ TEST_F(DnsTest, ARevertRunsEveryCommandAndReportsTheFirstThatFailed) {
     RegistryCapture v4 = Text(u"1.1.1.1 1.0.0.1");
     v4.subkey = kV4Key;
     state.RegistryBackups["dns"] = {v4};
-    EXPECT_EQ(RevertDns(state).Reason(), Refusal::ToolExit(kNetshPath, 1));
+    EXPECT_EQ(RevertDns(state).result.Reason(), Refusal::ToolExit(kNetshPath, 1));
     EXPECT_EQ(Commands().size(), 4u);  // the add, IPv6 DHCP and the flush still ran
     EXPECT_EQ(Commands().back(), kFlush);
 
@@ -240,7 +281,7 @@ TEST_F(DnsTest, ARevertRunsEveryCommandAndReportsTheFirstThatFailed) {
         .processes.exitCodes[Netsh(u"interface ipv4 add dnsservers name=\"Ethernet\" "
                                    u"1.0.0.1 index=2")] = 2;
     // A server that did not come back is no exact undo.
-    EXPECT_EQ(RevertDns(state).Reason(), Refusal::ToolExit(kNetshPath, 2));
+    EXPECT_EQ(RevertDns(state).result.Reason(), Refusal::ToolExit(kNetshPath, 2));
     EXPECT_EQ(Commands().size(), 4u);
 
     // The same for IPv6, server by server, and for its return to DHCP.
@@ -257,7 +298,7 @@ TEST_F(DnsTest, ARevertRunsEveryCommandAndReportsTheFirstThatFailed) {
         sim::TheMachine().processes.exitCodes[refused] = 3;
         if (refused == v6Dhcp)
             state.RegistryBackups["dns"] = {v4};
-        EXPECT_EQ(RevertDns(state).Reason(), Refusal::ToolExit(kNetshPath, 3));
+        EXPECT_EQ(RevertDns(state).result.Reason(), Refusal::ToolExit(kNetshPath, 3));
         EXPECT_EQ(Commands().back(), kFlush);
     }
 }

@@ -72,7 +72,7 @@ const Line kLines[] = {
     {"revert failed  Exclusive fullscreen", LogKind::Error},
     {"revert all : 13 ok, 13 failures", LogKind::Warning},
     {"profile Competitive : 15 tweaks", LogKind::Success},
-    {"state file unreadable: changes will not be kept", LogKind::Error},
+    {"state file unreadable: no tweak can be changed until it can be read", LogKind::Error},
     {"point denied (system protection disabled?)", LogKind::Warning},
     {"irreversible: preinstalled apps", LogKind::Warning},
     {"point skipped (one exists from the last 24 hours)", LogKind::Warning},

@@ -194,16 +194,13 @@ TEST_F(NetworkPageTest, AFailedPresetLogsAFailureAndLeavesDnsNotApplied) {
          true,
          false,
          {},
-         {V4Static(u"9.9.9.9"),
-          Netsh(u"interface ipv4 add dnsservers name=\"Ethernet\" 149.112.112.112 index=2"),
-          kV6Dhcp, kFlush}},
+         // Nothing runs after the first refusal.
+         {V4Static(u"9.9.9.9")}},
         {"refused after the preset in force was undone",
          true,
          true,
          {V4Static(u"9.9.9.9")},
-         {V4Static(u"192.168.1.1"), kV6Dhcp, kFlush, V4Static(u"9.9.9.9"),
-          Netsh(u"interface ipv4 add dnsservers name=\"Ethernet\" 149.112.112.112 index=2"),
-          kV6Dhcp, kFlush}},
+         {V4Static(u"192.168.1.1"), kV6Dhcp, kFlush, V4Static(u"9.9.9.9")}},
         {"no interface", false, false, {}, {}},
     };
     for (const auto& row : rows) {
@@ -233,9 +230,10 @@ TEST_F(NetworkPageTest, AFailedPresetLogsAFailureAndLeavesDnsNotApplied) {
         // No capture is kept for a tweak that is not applied.
         EXPECT_EQ(TestState().RegistryBackups.count("dns"), 0u);
         EXPECT_EQ(StateShown(), "system");
-        // Not saved after the failure; the undo before it saved its own result.
+        // A preset that got to its change was saved as applied before it, and as not
+        // applied after the failure.
         const auto saved = Saved();
-        EXPECT_EQ(saved.has_value(), row.cloudflareFirst);
+        EXPECT_EQ(saved.has_value(), row.interface);
         if (saved) {
             EXPECT_EQ(saved->AppliedSet.count("dns"), 0u);
         }
@@ -273,7 +271,7 @@ TEST_F(NetworkPageTest, BackToDhcpRevertsThroughTheEngineAndLogsOnlyWhenItSuccee
     const struct {
         const char* name;
         bool googleFirst;
-        bool forgetInterface;
+        bool interfacesUnlisted;
         std::vector<std::string> lines;
         std::vector<LogKind> kinds;
         std::vector<std::u16string> commands;
@@ -287,7 +285,7 @@ TEST_F(NetworkPageTest, BackToDhcpRevertsThroughTheEngineAndLogsOnlyWhenItSuccee
          {LogKind::Success, LogKind::Info, LogKind::Info},
          {V4Static(u"192.168.1.1"), kV6Dhcp, kFlush},
          false},
-        {"no recorded interface",
+        {"the interfaces cannot be listed",
          true,
          true,
          {"dns -> GOOGLE 8.8.8.8", "revert failed  DNS Cloudflare"},
@@ -301,8 +299,8 @@ TEST_F(NetworkPageTest, BackToDhcpRevertsThroughTheEngineAndLogsOnlyWhenItSuccee
         UseEthernetWithOwnServer();
         if (row.googleFirst)
             ClickPreset(1);
-        if (row.forgetInterface)
-            TestState().BackupStore.erase("dns.alias");
+        if (row.interfacesUnlisted)
+            sim::TheMachine().network.error = 232;  // ERROR_NO_DATA
         sim::TheMachine().processes.runs.clear();
 
         Click(DrawNetworkPage, DhcpButton());

@@ -56,7 +56,8 @@ TEST_F(StartupTest, AnUnreadableStateFileIsReportedAfterReadyAndKeptWhole) {
     StartSession(state, shell, Parsed({}));
     ASSERT_EQ(state.LogEntries.size(), 2u);
     EXPECT_EQ(state.LogEntries[0].message, "optimizer ready");
-    EXPECT_EQ(state.LogEntries[1].message, "state file unreadable: changes will not be kept");
+    EXPECT_EQ(state.LogEntries[1].message,
+              "state file unreadable: no tweak can be changed until it can be read");
     EXPECT_EQ(state.LogEntries[1].kind, LogKind::Error);
     EXPECT_TRUE(state.AppliedSet.empty());
     sim::TheMachine().fileFaults.createErrors.clear();

@@ -11,9 +11,14 @@
 #include "engine/tweak_change.h"
 #include "support/refusal_print.h"
 
+// The save before the first change, as the engine's operations make it.
+inline SaveFirst SavingAsApplied(const AppState& state) {
+    return [&state](const TweakChange& change) { return SaveAsApplied(state, change); };
+}
+
 inline Outcome ApplyQuietly(AppState& state, std::string_view id) {
     Outcome outcome;
-    Record(state, RunApply(state, id), outcome);
+    Record(state, RunApply(state, id, SavingAsApplied(state)), outcome);
     return outcome;
 }
 

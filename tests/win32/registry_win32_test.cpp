@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actions/registry.h"
+#include "support/captured_changes.h"
 #include "platform/win32/handle.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "actions/services.h"
 #include "platform/win32/handle.h"
+#include "support/captured_changes.h"
 #include "support/refusal_print.h"
 #include "support/service_config_win32.h"
 
