@@ -10,6 +10,7 @@
 #include "engine/profiles.h"
 #include "engine/revert.h"
 #include "engine/tweak_change.h"
+#include "platform/system_info.h"
 #include "state/session_log.h"
 #include "state/state_file.h"
 #include "state/text.h"
@@ -162,8 +163,18 @@ Outcome RevertEveryTweak(AppState& state) {
     return outcome;
 }
 
-Outcome ApplyDnsPreset(AppState& state, const DnsPreset& preset) {
+bool DnsPresetNeedsConsent() {
+    bool joined = true;
+    return !platform::DomainMembership(joined).Ok() || joined;
+}
+
+Outcome ApplyDnsPreset(AppState& state, const DnsPreset& preset, DomainConsent consent) {
     Outcome outcome;
+    if (consent != DomainConsent::Given && DnsPresetNeedsConsent()) {
+        outcome.refused = Refusal::Own("joined to a domain, and not confirmed");
+        LogLine(state, "dns: failed", LogKind::Error, outcome, false);
+        return outcome;
+    }
     // Applying over a preset that could not be undone would capture the preset's servers as
     // the ones to put back, and the user's own would be lost.
     if (IsApplied(state, kDnsId))

@@ -26,10 +26,19 @@ Outcome ApplyProfileTweaks(AppState& state, std::string_view name);
 // Every applied tweak but the preinstalled apps, in the applied set's order; logs
 // "revert all : N ok, M failures".
 Outcome RevertEveryTweak(AppState& state);
-// The preset's servers on the active interface: BackupStore "dns.v4" and "dns.v4b", then
-// the `dns` tweak's own apply. A preset in force is reverted first, without a line of its
-// own; when that fails it stays in force. Logs "dns -> LABEL" or "dns: failed".
-Outcome ApplyDnsPreset(AppState& state, const DnsPreset& preset);
+// What the user said to a public DNS preset on a machine joined to a domain.
+enum class DomainConsent { NotGiven, Given };
+// True when a DNS preset needs the user's word first: the machine is joined to a domain,
+// whose controllers a public resolver cannot find (logon, policy, Kerberos), or whether it is
+// cannot be told.
+[[nodiscard]] bool DnsPresetNeedsConsent();
+// The preset's servers on the active interface through the `dns` tweak's own apply; they
+// become BackupStore "dns.v4" and "dns.v4b" once it took. A preset in force is reverted
+// first, without a line of its own; when that fails it stays in force. Logs "dns -> LABEL"
+// or "dns: failed". Without consent on a machine that needs it, refused with nothing
+// changed.
+Outcome ApplyDnsPreset(AppState& state, const DnsPreset& preset,
+                       DomainConsent consent = DomainConsent::NotGiven);
 // RevertTweak of `dns`, then "dns -> dhcp" unless it failed.
 Outcome RevertDnsToDhcp(AppState& state);
 // ApplyTweak of the preinstalled apps; there is no undo.

@@ -18,6 +18,39 @@
 namespace {
 
 constexpr const char* kDnsId = "dns";
+constexpr const char* kDomainPopup = "##confirmdns";
+
+// The preset a dialog asks about, kept with the dialog between frames.
+ImGuiID AskedPresetKey() {
+    return ImGui::GetID("##askedpreset");
+}
+
+// `asked`: the index of the preset the dialog was opened for.
+void DrawDomainConfirmation(AppState& state, int asked) {
+    ImGui::SetNextWindowSize(ImVec2(Scaled(460), 0));
+    if (!ImGui::BeginPopupModal(kDomainPopup, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+        return;
+    TextStyled(1, 15, ColText, "Use a public DNS on a domain?");
+    ImGui::Dummy(ImVec2(0, Scaled(6)));
+    TextStyled(0, 12, ColTextSecondary,
+               "This PC is joined to a domain. A public resolver cannot find\nits domain "
+               "controllers: sign-in, policy and Kerberos may fail.");
+    ImGui::Dummy(ImVec2(0, Scaled(12)));
+    if (StyledButton("CONFIRM", ColDanger, Rgba(0xFF5C5C14), Rgba(0xFF5C5C22),
+                     ImVec2(Scaled(140), Scaled(34)))) {
+        if (asked >= 0 && static_cast<std::size_t>(asked) < kDnsPresets.size()) {
+            static_cast<void>(ApplyDnsPreset(state, kDnsPresets[static_cast<std::size_t>(asked)],
+                                             DomainConsent::Given));
+        }
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine(0, Scaled(8));
+    if (StyledButton("CANCEL", ColTextSecondary, ColSurface, ColSurfaceHover,
+                     ImVec2(Scaled(120), Scaled(34)))) {
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
 
 std::string InterfaceText(const std::vector<NetAdapter>& adapters) {
     const NetAdapter* active = ActiveAdapter(adapters);
@@ -52,9 +85,16 @@ void DrawDnsCard(AppState& state, ImVec2 origin, float width) {
             ImGui::SameLine(0, Scaled(8));
         if (StyledButton(preset.label, ColText, ColSurface, ColSurfaceHover,
                          ImVec2(Scaled(186), Scaled(38)))) {
-            static_cast<void>(ApplyDnsPreset(state, preset));
+            if (DnsPresetNeedsConsent()) {
+                ImGui::GetStateStorage()->SetInt(AskedPresetKey(), static_cast<int>(i));
+                ImGui::OpenPopup(kDomainPopup);
+            } else {
+                static_cast<void>(ApplyDnsPreset(state, preset));
+            }
         }
     }
+    // Read in the card's window, where it was stored: the dialog has a storage of its own.
+    DrawDomainConfirmation(state, ImGui::GetStateStorage()->GetInt(AskedPresetKey(), -1));
 
     ImGui::SetCursorScreenPos(at(18, 160));
     if (StyledButton("BACK TO DHCP", ColTextSecondary, ColSurface, ColSurfaceHover,

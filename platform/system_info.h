@@ -1,7 +1,7 @@
 // Facts about the machine and its load, shaped like GetSystemTimes, GlobalMemoryStatusEx,
 // GetDiskFreeSpaceExW, GetLogicalProcessorInformation, GetSystemInfo, GetComputerNameW,
-// RtlGetVersion (resolved from the loaded ntdll at run time) and the process token's
-// elevation.
+// RtlGetVersion (resolved from the loaded ntdll at run time), the process token's elevation
+// and NetGetJoinInformation (netapi32, loaded from the system directory at run time).
 #pragma once
 
 #include <cstdint>
@@ -60,5 +60,8 @@ std::uint32_t ProcessorCount();
 // Opens the process token for TOKEN_QUERY, reads its TokenElevation (4 bytes, non-zero when
 // elevated) and closes it.
 [[nodiscard]] Status ProcessElevation(bool& elevated);
+// Whether the machine is joined to a domain (NetSetupDomainName); the name buffer is freed
+// with NetApiBufferFree. The code is a NET_API_STATUS.
+[[nodiscard]] Status DomainMembership(bool& joined);
 
 }  // namespace platform

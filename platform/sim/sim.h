@@ -208,6 +208,8 @@ struct SystemInfo {
     std::uint32_t versionError = 0;
     bool elevated = false;
     std::uint32_t elevationError = 0;
+    bool joinedToDomain = false;
+    std::uint32_t domainError = 0;
 };
 
 // The main window on one monitor whose top-left corner is the screen's origin.

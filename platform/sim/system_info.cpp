@@ -79,4 +79,12 @@ Status ProcessElevation(bool& elevated) {
     return Status();
 }
 
+Status DomainMembership(bool& joined) {
+    joined = false;
+    if (Info().domainError != 0)
+        return Status(Info().domainError);
+    joined = Info().joinedToDomain;
+    return Status();
+}
+
 }  // namespace platform

@@ -2,10 +2,12 @@
 #include "platform/system_info.h"
 
 #include <windows.h>
+#include <lm.h>
 
 #include <cstddef>
 
 #include "platform/win32/handle.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/wide.h"
 
 namespace platform {
@@ -109,6 +111,25 @@ Status ProcessElevation(bool& elevated) {
         return LastError();
     }
     elevated = elevation.TokenIsElevated != 0;
+    return Status();
+}
+
+Status DomainMembership(bool& joined) {
+    joined = false;
+    static const auto getJoin = win32::SystemFunction<decltype(&::NetGetJoinInformation)>(
+        L"netapi32.dll", "NetGetJoinInformation");
+    static const auto freeBuffer =
+        win32::SystemFunction<decltype(&::NetApiBufferFree)>(L"netapi32.dll", "NetApiBufferFree");
+    if (getJoin == nullptr || freeBuffer == nullptr)
+        return Status(ERROR_MOD_NOT_FOUND);
+    LPWSTR name = nullptr;
+    NETSETUP_JOIN_STATUS status = NetSetupUnknownStatus;
+    const NET_API_STATUS result = getJoin(nullptr, &name, &status);
+    if (name != nullptr)
+        freeBuffer(name);
+    if (result != NERR_Success)
+        return Status(result);
+    joined = status == NetSetupDomainName;
     return Status();
 }
 

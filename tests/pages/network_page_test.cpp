@@ -17,9 +17,11 @@
 #include "pages/pages.h"
 #include "platform/registry.h"
 #include "platform/sim/sim.h"
+#include "engine/operations.h"
 #include "state/state_file.h"
 #include "state/text.h"
 #include "support/bytes.h"
+#include "support/refusal_print.h"
 #include "ui/fonts.h"
 #include "ui/palette.h"
 #include "ui/widgets.h"
@@ -400,3 +402,72 @@ TEST_P(NetworkPageLayoutTest, TheCardItsButtonsAndTheListLieWhereTheLayoutPutsTh
 INSTANTIATE_TEST_SUITE_P(Scales, NetworkPageLayoutTest, ::testing::Values(1.0f, 1.25f, 1.5f));
 
 }  // namespace
+
+class DomainPresetTest : public NetworkPageTest {
+  protected:
+    static bool DialogShown() {
+        const ImGuiWindow* dialog = HeadlessImGui::WindowNamed("##confirmdns");
+        return dialog != nullptr && dialog->Active && !dialog->Hidden;
+    }
+    // The CONFIRM button by its danger fill; CANCEL is just right of it.
+    static ImRect ConfirmRect() {
+        return HeadlessImGui::ColourBox(HeadlessImGui::WindowNamed("##confirmdns")->DrawList,
+                                        Rgba(0xFF5C5C14));
+    }
+    ImVec2 CancelCentre() const {
+        return ImVec2(ConfirmRect().Max.x + S(8) + S(60), ConfirmRect().GetCenter().y);
+    }
+};
+
+TEST_F(DomainPresetTest, OnADomainAPresetRunsOnlyOnceTheUserConfirms) {
+    const struct {
+        const char* name;
+        bool joined;
+        std::uint32_t error;
+    } rows[] = {{"joined to a domain", true, 0}, {"membership unknown", false, 5}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        UseEthernetWithOwnServer();
+        sim::TheMachine().systemInfo.joinedToDomain = row.joined;
+        sim::TheMachine().systemInfo.domainError = row.error;
+
+        ClickPreset(1);
+        DrawPage(DrawNetworkPage);  // an auto-sized window shows from its second frame
+        ASSERT_TRUE(DialogShown());
+        EXPECT_TRUE(Commands().empty());
+        EXPECT_TRUE(Log().empty());
+        // CANCEL changes nothing.
+        Click(DrawNetworkPage, CancelCentre());
+        DrawPage(DrawNetworkPage);
+        EXPECT_FALSE(DialogShown());
+        EXPECT_TRUE(Commands().empty());
+        EXPECT_FALSE(IsApplied(TestState(), "dns"));
+
+        // CONFIRM applies the preset that was clicked.
+        ClickPreset(1);
+        DrawPage(DrawNetworkPage);
+        ASSERT_TRUE(DialogShown());
+        Click(DrawNetworkPage, ConfirmRect().GetCenter());
+        DrawPage(DrawNetworkPage);
+        EXPECT_FALSE(DialogShown());
+        EXPECT_EQ(Commands(), (std::vector<std::u16string>{V4Static(u"8.8.8.8"), V4Add(u"8.8.4.4"),
+                                                           kV6Dhcp, kFlush}));
+        EXPECT_EQ(Log(), std::vector<std::string>{"dns -> GOOGLE 8.8.8.8"});
+        EXPECT_TRUE(IsApplied(TestState(), "dns"));
+    }
+}
+
+TEST_F(DomainPresetTest, TheEngineRefusesAPresetOnADomainWithoutConsent) {
+    UseEthernetWithOwnServer();
+    sim::TheMachine().systemInfo.joinedToDomain = true;
+    const Outcome outcome = ApplyDnsPreset(TestState(), kDnsPresets[0]);
+    EXPECT_EQ(outcome.refused, Refusal::Own("joined to a domain, and not confirmed"));
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_FALSE(sim::FileContent(StatePath()).has_value());
+    EXPECT_EQ(Log(), std::vector<std::string>{"dns: failed"});
+    EXPECT_EQ(TestState().LogEntries.back().reason, "joined to a domain, and not confirmed");
+    // Not joined: no question.
+    sim::TheMachine().systemInfo.joinedToDomain = false;
+    EXPECT_FALSE(DnsPresetNeedsConsent());
+}

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <lm.h>
+#include <powrprof.h>
 
 #include <atomic>
 #include <string>
 #include <vector>
 
+#include "platform/power.h"
+#include "platform/system_info.h"
 #include "platform/win32/handle.h"
 #include "sysinfo/load_sample.h"
 #include "sysinfo/machine_info.h"
@@ -133,6 +137,28 @@ TEST_F(MachineInfoWin32, OneBusyCoreShowsInTheProcessorFigure) {
     const float oneThreadsShare = 100.0f / static_cast<float>(threads);
     EXPECT_GE(percent, 0.5f * oneThreadsShare) << threads << " threads";
     EXPECT_LE(percent, 100.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The facts a DNS preset and the hibernation tweak ask for, against Windows' own answers.
+TEST(MachineFactsWin32, DomainMembershipAndHibernationFlagsAreWhatWindowsSays) {
+    bool joined = true;
+    ASSERT_TRUE(platform::DomainMembership(joined).Ok());
+    LPWSTR name = nullptr;
+    NETSETUP_JOIN_STATUS status = NetSetupUnknownStatus;
+    ASSERT_EQ(NetGetJoinInformation(nullptr, &name, &status), static_cast<DWORD>(NERR_Success));
+    NetApiBufferFree(name);
+    EXPECT_EQ(joined, status == NetSetupDomainName);
+
+    platform::HibernationFlags flags;
+    ASSERT_TRUE(platform::PowerHibernationFlags(flags).Ok());
+    SYSTEM_POWER_CAPABILITIES capabilities{};
+    ASSERT_TRUE(GetPwrCapabilities(&capabilities));
+    EXPECT_EQ(flags.systemS4, capabilities.SystemS4 != FALSE);
+    EXPECT_EQ(flags.hiberFilePresent, capabilities.HiberFilePresent != FALSE);
 }
 
 }  // namespace
