@@ -23,7 +23,7 @@ export WINEDEBUG=${QF_WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Bumped whenever the settings below change, so that existing prefixes take them again.
-settings=3
+settings=4
 marker=".qf-prefix-settings-$settings-managed-$managed"
 
 apply_settings() {
@@ -38,7 +38,49 @@ apply_settings() {
     # 96 DPI whatever the X server reports, so that every picture the tests check has the
     # sizes of UI scale 1.
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
+    seed_tasks
     set_managed "$1"
+}
+
+# The nine telemetry tasks the program disables (TelemetryTaskList in
+# actions/command_runner.cpp), as the simulated machine has them: Autochk\Proxy starts
+# disabled, so that a test can tell a captured state from one set on all nine. Wine keeps
+# each task as an XML file under C:\windows\system32\tasks and reads <Enabled> back from it;
+# its schtasks takes the XML as UTF-8, or as UTF-16 with a byte-order mark.
+seed_tasks() {
+    local folder enabled task
+    folder=$(mktemp -d)
+    for enabled in true false; do
+        cat >"$folder/$enabled.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">
+  <Settings>
+    <Enabled>$enabled</Enabled>
+  </Settings>
+  <Actions>
+    <Exec>
+      <Command>C:\windows\system32\cmd.exe</Command>
+    </Exec>
+  </Actions>
+</Task>
+XML
+    done
+    while IFS= read -r task; do
+        enabled=true
+        [ "$task" = '\Microsoft\Windows\Autochk\Proxy' ] && enabled=false
+        wine schtasks /create /f /tn "$task" /xml "Z:${folder//\//\\}\\$enabled.xml" >/dev/null
+    done <<'TASKS'
+\Microsoft\Windows\Application Experience\ProgramDataUpdater
+\Microsoft\Windows\Application Experience\Microsoft Compatibility Appraiser
+\Microsoft\Windows\Application Experience\StartupAppTask
+\Microsoft\Windows\Autochk\Proxy
+\Microsoft\Windows\Customer Experience Improvement Program\Consolidator
+\Microsoft\Windows\Customer Experience Improvement Program\UsbCeip
+\Microsoft\Windows\Feedback\Siuf\DmClient
+\Microsoft\Windows\Feedback\Siuf\DmClientOnScenarioDownload
+\Microsoft\Windows\Windows Error Reporting\QueueReporting
+TASKS
+    rm -rf "$folder"
 }
 
 set_managed() {

@@ -59,6 +59,22 @@ void Reset() {
     m.systemInfo.build = 22631;
     m.localTime = platform::LocalTime{9, 5, 7};
     m.arguments = {u"C:\\Program Files\\Quillfarrow\\QuillfarrowOptimizer.exe"};
+    // The telemetry tasks as the Wine prefix of the tests has them (cmake/wine-prefix.sh),
+    // one of them disabled.
+    for (const char16_t* task : {
+             u"\\Microsoft\\Windows\\Application Experience\\ProgramDataUpdater",
+             u"\\Microsoft\\Windows\\Application Experience\\Microsoft Compatibility Appraiser",
+             u"\\Microsoft\\Windows\\Application Experience\\StartupAppTask",
+             u"\\Microsoft\\Windows\\Autochk\\Proxy",
+             u"\\Microsoft\\Windows\\Customer Experience Improvement Program\\Consolidator",
+             u"\\Microsoft\\Windows\\Customer Experience Improvement Program\\UsbCeip",
+             u"\\Microsoft\\Windows\\Feedback\\Siuf\\DmClient",
+             u"\\Microsoft\\Windows\\Feedback\\Siuf\\DmClientOnScenarioDownload",
+             u"\\Microsoft\\Windows\\Windows Error Reporting\\QueueReporting",
+         }) {
+        m.scheduledTasks.tasks[task];
+    }
+    m.scheduledTasks.tasks[u"\\Microsoft\\Windows\\Autochk\\Proxy"].enabled = false;
 }
 
 bool Stopped() {

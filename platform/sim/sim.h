@@ -114,6 +114,22 @@ struct ServiceManager {
     std::vector<std::string> calls;
 };
 
+struct SimTask {
+    bool enabled = true;
+    // HRESULTs the task answers with when non-zero (0x80070005: access denied).
+    std::uint32_t readError = 0;
+    std::uint32_t changeError = 0;
+};
+
+// The Task Scheduler's tasks by full path ("\\Microsoft\\Windows\\..."); any other path
+// is not found.
+struct ScheduledTasks {
+    std::map<std::u16string, SimTask, NoCaseLess> tasks;
+    std::uint32_t connectError = 0;  // the service refuses every call with this HRESULT
+    // Every call, in order: "enabled? PATH", "set PATH 0".
+    std::vector<std::string> calls;
+};
+
 struct ProcessRun {
     std::u16string applicationPath;
     std::u16string commandLine;
@@ -229,6 +245,7 @@ struct Machine {
     Registry registry;
     RegistryFaults registryFaults;
     ServiceManager serviceManager;
+    ScheduledTasks scheduledTasks;
     ProcessRunner processes;
     PowerSchemes power;
     Threads threads;
