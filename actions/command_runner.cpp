@@ -17,7 +17,6 @@ struct KnownTool {
 
 constexpr KnownTool kTools[] = {
     {u"powercfg", u"\\powercfg.exe"},
-    {u"schtasks", u"\\schtasks.exe"},
     {u"netsh", u"\\netsh.exe"},
     {u"ipconfig", u"\\ipconfig.exe"},
     {u"powershell", u"\\WindowsPowerShell\\v1.0\\powershell.exe"},
@@ -34,18 +33,6 @@ const KnownTool* FindTool(std::u16string_view commandLine) {
 }
 
 }  // namespace
-
-const std::array<const char16_t*, 9> TelemetryTaskList = {
-    u"\\Microsoft\\Windows\\Application Experience\\ProgramDataUpdater",
-    u"\\Microsoft\\Windows\\Application Experience\\Microsoft Compatibility Appraiser",
-    u"\\Microsoft\\Windows\\Application Experience\\StartupAppTask",
-    u"\\Microsoft\\Windows\\Autochk\\Proxy",
-    u"\\Microsoft\\Windows\\Customer Experience Improvement Program\\Consolidator",
-    u"\\Microsoft\\Windows\\Customer Experience Improvement Program\\UsbCeip",
-    u"\\Microsoft\\Windows\\Feedback\\Siuf\\DmClient",
-    u"\\Microsoft\\Windows\\Feedback\\Siuf\\DmClientOnScenarioDownload",
-    u"\\Microsoft\\Windows\\Windows Error Reporting\\QueueReporting",
-};
 
 Result RunProgram(const std::u16string& applicationPath, const std::u16string& commandLine,
                   std::uint32_t deadlineMs) {
@@ -70,14 +57,4 @@ Result RunCommand(const std::u16string& commandLine) {
     if (folder.empty())
         return Refusal::Own("no system folder");
     return RunProgram(folder + std::u16string(tool->pathInSystemFolder), commandLine);
-}
-
-Result SetTelemetryTasks(bool disable) {
-    Result result;
-    for (const char16_t* task : TelemetryTaskList) {
-        const std::u16string commandLine = std::u16string(u"schtasks /Change /TN \"") + task +
-                                           u"\" " + (disable ? u"/Disable" : u"/Enable");
-        result.KeepFirst(RunCommand(commandLine));
-    }
-    return result;
 }

@@ -1,8 +1,6 @@
-// The system's own command-line tools, run hidden, with the exit code as the result; and the
-// nine telemetry scheduled tasks they switch.
+// The system's own command-line tools, run hidden, with the exit code as the result.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -17,13 +15,7 @@ inline constexpr std::uint32_t kCommandDeadlineMs = 120000;
                                 const std::u16string& commandLine,
                                 std::uint32_t deadlineMs = kCommandDeadlineMs);
 
-// Runs one of powercfg, schtasks, netsh, ipconfig or powershell, always from the system
+// Runs one of powercfg, netsh, ipconfig or powershell, always from the system
 // folder: a program of the same name in the application's folder or the current directory
 // is never picked up. Any other program is refused ("not a known system tool").
 [[nodiscard]] Result RunCommand(const std::u16string& commandLine);
-
-extern const std::array<const char16_t*, 9> TelemetryTaskList;
-
-// Disables or enables all nine tasks; ok when every command succeeded, otherwise the
-// refusal of the first that failed. All nine run even when one fails.
-[[nodiscard]] Result SetTelemetryTasks(bool disable);

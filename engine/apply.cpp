@@ -7,6 +7,7 @@
 #include "actions/power.h"
 #include "actions/registry.h"
 #include "actions/services.h"
+#include "actions/telemetry_tasks.h"
 #include "actions/timer_holder.h"
 #include "engine/restore.h"
 #include "net/dns.h"
@@ -173,6 +174,7 @@ Result Capture(ApplyRun& run) {
         case TweakAction::Dns:
             return CaptureDns(run.scratch, run.plan.id);
         case TweakAction::TelemetryTasks:
+            return CaptureTelemetryTasks(run.scratch, run.plan.id);
         case TweakAction::AppxRemoval:
         case TweakAction::TimerHolder:
             return {};
@@ -198,7 +200,7 @@ Result ChangeMachine(ApplyRun& run) {
         case TweakAction::Hibernation:
             return SwitchHibernationOff();
         case TweakAction::TelemetryTasks:
-            return SetTelemetryTasks(true);
+            return DisableTelemetryTasks(run.scratch, run.plan.id);
         case TweakAction::AppxRemoval:
             return RunCommand(AppxRemovalCommand());
         case TweakAction::TimerHolder:
@@ -218,6 +220,8 @@ Result Rollback(const ApplyRun& run) {
         return RestoreCaptures(run.scratch, run.plan);
     if (run.plan.action == TweakAction::Dns && run.changedAny)
         return RevertDns(run.scratch).result;
+    if (run.plan.action == TweakAction::TelemetryTasks)
+        return RestoreTelemetryTasks(run.scratch, run.plan.id);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actions/telemetry_tasks.h"
 #include "net/dns.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -77,6 +78,8 @@ bool CapturesAreTheTweaksOwn(const AppState& state, const TweakPlan& plan) {
                    All(state.ServiceBackups, plan.id, ownService);
         case TweakAction::Dns:
             return All(state.RegistryBackups, plan.id, IsServerList);
+        case TweakAction::TelemetryTasks:
+            return TaskMemoriesAreKnown(state, plan.id);
         default:
             return true;
     }

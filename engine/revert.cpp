@@ -4,6 +4,7 @@
 
 #include "actions/command_runner.h"
 #include "actions/power.h"
+#include "actions/telemetry_tasks.h"
 #include "actions/timer_holder.h"
 #include "engine/capture_check.h"
 #include "engine/restore.h"
@@ -41,8 +42,14 @@ Result RunRevertAction(const AppState& state, const TweakPlan& plan, TweakChange
         }
         case TweakAction::AppxRemoval:
             return Refusal::Own("cannot be undone");
-        case TweakAction::TelemetryTasks:
-            return SetTelemetryTasks(false);
+        case TweakAction::TelemetryTasks: {
+            Result restored = RestoreTelemetryTasks(state, plan.id);
+            if (restored.Ok()) {
+                for (const char16_t* task : TelemetryTaskList)
+                    change.storeErased.push_back(TaskMemoryKey(plan.id, task));
+            }
+            return restored;
+        }
         case TweakAction::RegistryWrites:
         case TweakAction::PointerWrites:
         case TweakAction::InterfaceWrites:

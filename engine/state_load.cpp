@@ -54,7 +54,9 @@ int CutTweakCount(const AppState& state) {
 }  // namespace
 
 std::string CutMarkKey(std::string_view id) {
-    return std::string(id) + ".cut";
+    std::string key(id);
+    key.append(".cut");
+    return key;
 }
 
 bool UndoDataWasCut(const AppState& state, std::string_view id) {
@@ -69,7 +71,7 @@ void LoadStateFile(AppState& state) {
     for (const std::string& id : state.AppliedSet) {
         const TweakPlan* plan = LookupPlan(id);
         if (plan != nullptr && LostUndoData(cut, *plan))
-            state.BackupStore[CutMarkKey(id)] = "1";
+            state.BackupStore.insert_or_assign(CutMarkKey(id), std::string(1, '1'));
     }
 }
 

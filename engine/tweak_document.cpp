@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "actions/command_runner.h"
+#include "actions/telemetry_tasks.h"
 #include "engine/tweak_table.h"
 #include "platform/registry.h"
 #include "state/text.h"
@@ -108,12 +109,18 @@ std::string Behaviour(const TweakPlan& plan) {
         case TweakAction::Hibernation:
             return "Remembers under `" + std::string(plan.id) +
                    ".was` whether hibernation was on, from the DWORD `HibernateEnabled` under "
-                   "`HKLM\\SYSTEM\\CurrentControlSet\\Control\\Power`, then runs `powercfg "
-                   "/h off`.\n\nUndo: runs `powercfg /h on`, unless hibernation was "
+                   "`HKLM\\SYSTEM\\CurrentControlSet\\Control\\Power`, or without it from the "
+                   "power capabilities (it can hibernate and the hibernation file is there), then "
+                   "runs `powercfg /h off`.\n\nUndo: runs `powercfg /h on`, unless hibernation was "
                    "remembered off.\n";
         case TweakAction::TelemetryTasks:
-            return "Runs `schtasks /Change /TN \"<task>\" /Disable` for each task:\n\n" +
-                   TaskList() + "\nUndo: the same with `/Enable`.\n";
+            return "Through the Task Scheduler, captures whether each task is enabled (under `" +
+                   std::string(plan.id) +
+                   ".task:<path>`), then disables those that were enabled; a task that is not "
+                   "there is left out:\n\n" +
+                   TaskList() +
+                   "\nUndo: each captured task is set back as it was; a task gone since counts as "
+                   "restored.\n";
         case TweakAction::AppxRemoval:
             return "Runs:\n\n```\n" + ToUtf8(AppxRemovalCommand()) +
                    "\n```\n\nUndo: none. Removed packages must be reinstalled from the Store.\n";
@@ -134,10 +141,13 @@ std::string Behaviour(const TweakPlan& plan) {
                    "<guid>` and the same under `Tcpip6`), then runs `netsh interface ipv4 set "
                    "dnsservers ... static <primary> primary`, `netsh interface ipv4 add dnsservers "
                    "... <secondary> index=2`, `netsh interface ipv6 set dnsservers ... "
-                   "source=dhcp` and `ipconfig /flushdns`. The servers are the last preset "
+                   "source=dhcp` and `ipconfig /flushdns`; the first command refused stops the "
+                   "rest, "
+                   "and what took is set back from the captures. The servers are the last preset "
                    "chosen, 1.1.1.1 and 1.0.0.1 by default.\n\nUndo: the captured servers are set "
                    "again with `netsh`, IPv4 and IPv6 each server on its own (DHCP where none "
-                   "were captured), on the interface that was changed, and the resolver cache is "
+                   "were captured), on the interface with the captured GUID under its name of "
+                   "today (one removed since counts as restored), and the resolver cache is "
                    "flushed; a server that does not come back fails the undo.\n";
     }
     return {};
@@ -151,10 +161,12 @@ std::string RenderTweakDocument() {
         "Generated from the engine's tables (`engine/catalog.cpp`, `engine/tweak_table.cpp`); a "
         "test fails when this file differs from what they give. Regenerate it with "
         "`bash scripts/tweak-doc.sh`.\n\n"
-        "Before a tweak changes a registry value or a service start type, the prior state is "
-        "captured and saved in `state.bin`; a revert restores only captures that its own tweak "
-        "could have taken (the values in its table, its own services, server lists that are "
-        "plain addresses). A failed apply puts back what its attempt had changed.\n";
+        "Before a tweak changes anything, everything its undo needs is captured and saved in "
+        "`state.bin` with the tweak recorded as applied, so that a program stopped at any point "
+        "of the change can still undo it; when that save is refused, nothing is changed. A "
+        "revert restores only captures that its own tweak could have taken (the values in its "
+        "table, its own services, server lists that are plain addresses, the nine tasks). A "
+        "failed apply puts back what its attempt had changed.\n";
     std::string category;
     for (std::size_t i = 0; i < TweakCatalog.size(); ++i) {
         const TweakEntry& entry = TweakCatalog[i];

@@ -18,8 +18,8 @@ enum class TweakAction {
     InterfaceWrites,  // the writes under every subkey of the Tcpip interfaces key
     DisableServices,  // capture, disable and stop each service; only the first one counts
     SidecarServices,  // capture each service, disable and stop those not yet disabled
-    Hibernation,      // powercfg /h off, undone by powercfg /h on
-    TelemetryTasks,   // the telemetry tasks disabled, undone by enabling them
+    Hibernation,      // powercfg /h off, undone by powercfg /h on when it was on
+    TelemetryTasks,   // the telemetry tasks disabled, each put back as it was
     AppxRemoval,      // the preinstalled packages removed; never undone
     TimerHolder,      // the timer-resolution holder thread
     PowerPlan,        // the high-performance scheme, undone by the remembered one

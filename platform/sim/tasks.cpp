@@ -60,6 +60,8 @@ Status ScheduledTaskSetEnabled(const std::u16string& path, bool enabled) {
         return status;
     if (task->changeError != 0)
         return Status(task->changeError);
+    if (sim::StoppedBeforeChange())
+        return Status(sim::kErrorProcessAborted);
     task->enabled = enabled;
     return Status();
 }

@@ -1,4 +1,4 @@
-// Which program a command line starts, and the nine telemetry task commands.
+// Which program a command line starts, and what a refusal says.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -20,7 +20,6 @@ TEST_F(CommandRunnerTest, KnownToolsAlwaysComeFromTheSystemFolder) {
         std::u16string program;
     } rows[] = {
         {u"powercfg /h off", u"C:\\Windows\\system32\\powercfg.exe"},
-        {u"schtasks /Change /TN \"\\X\" /Disable", u"C:\\Windows\\system32\\schtasks.exe"},
         {u"netsh interface ip set dns", u"C:\\Windows\\system32\\netsh.exe"},
         {u"ipconfig /flushdns", u"C:\\Windows\\system32\\ipconfig.exe"},
         {u"powershell -NoProfile -Command x",
@@ -39,8 +38,9 @@ TEST_F(CommandRunnerTest, KnownToolsAlwaysComeFromTheSystemFolder) {
 
 TEST_F(CommandRunnerTest, AnyOtherProgramIsRefused) {
     for (const char16_t* commandLine :
-         {u"cmd /c del x", u"notepad.exe", u"powercfg.exe /h off", u"PowerCfg /h off",
-          u"\"powercfg\" /h off", u"C:\\evil\\powercfg /h off", u"", u" powercfg"}) {
+         {u"cmd /c del x", u"notepad.exe", u"schtasks /Change /TN \"\\X\" /Disable",
+          u"powercfg.exe /h off", u"PowerCfg /h off", u"\"powercfg\" /h off",
+          u"C:\\evil\\powercfg /h off", u"", u" powercfg"}) {
         EXPECT_EQ(RunCommand(commandLine).Reason(), Refusal::Own("not a known system tool"))
             << std::string(commandLine, commandLine + 3);
     }
@@ -80,47 +80,6 @@ TEST_F(CommandRunnerTest, OnlyExitCodeZeroSucceedsAndARefusalNamesTheToolAndItsC
         EXPECT_TRUE(RunCommand(u"ipconfig /flushdns").Ok());
     }
     EXPECT_TRUE(RunProgram(powercfg, u"powercfg /h on").Ok());
-}
-
-TEST_F(CommandRunnerTest, TelemetryTasksAreSwitchedByNineExactCommands) {
-    const std::u16string failing =
-        u"schtasks /Change /TN \"\\Microsoft\\Windows\\Autochk\\Proxy\" /Disable";
-    sim::TheMachine().processes.exitCodes[failing] = 1;
-    // A later failure does not replace the first one's reason.
-    sim::TheMachine().processes.exitCodes
-        [u"schtasks /Change /TN \"\\Microsoft\\Windows\\Windows "
-         u"Error Reporting\\QueueReporting\" /Disable"] = 2;
-    EXPECT_EQ(SetTelemetryTasks(true).Reason(),
-              Refusal::ToolExit(u"C:\\Windows\\system32\\schtasks.exe", 1));
-    const std::vector<std::u16string> expected = {
-        u"schtasks /Change /TN \"\\Microsoft\\Windows\\Application "
-        u"Experience\\ProgramDataUpdater\" /Disable",
-        u"schtasks /Change /TN \"\\Microsoft\\Windows\\Application Experience\\Microsoft "
-        u"Compatibility Appraiser\" /Disable",
-        u"schtasks /Change /TN \"\\Microsoft\\Windows\\Application Experience\\StartupAppTask\" "
-        u"/Disable",
-        failing,
-        u"schtasks /Change /TN \"\\Microsoft\\Windows\\Customer Experience Improvement "
-        u"Program\\Consolidator\" /Disable",
-        u"schtasks /Change /TN \"\\Microsoft\\Windows\\Customer Experience Improvement "
-        u"Program\\UsbCeip\" /Disable",
-        u"schtasks /Change /TN \"\\Microsoft\\Windows\\Feedback\\Siuf\\DmClient\" /Disable",
-        u"schtasks /Change /TN "
-        u"\"\\Microsoft\\Windows\\Feedback\\Siuf\\DmClientOnScenarioDownload\" /Disable",
-        u"schtasks /Change /TN \"\\Microsoft\\Windows\\Windows Error Reporting\\QueueReporting\" "
-        u"/Disable",
-    };
-    std::vector<std::u16string> ran;
-    for (const sim::ProcessRun& run : Runs())
-        ran.push_back(run.commandLine);
-    EXPECT_EQ(ran, expected);
-
-    sim::TheMachine().processes.runs.clear();
-    EXPECT_TRUE(SetTelemetryTasks(false).Ok());
-    ASSERT_EQ(Runs().size(), 9u);
-    EXPECT_EQ(Runs()[8].commandLine,
-              u"schtasks /Change /TN \"\\Microsoft\\Windows\\Windows Error "
-              u"Reporting\\QueueReporting\" /Enable");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Stands in for the system's tools (netsh, ipconfig, schtasks, powercfg, powershell) in a
-// journey's prefix: appends the path it runs from and the command line it was given, as one
-// UTF-8 line "<path>\t<command line>\n", to C:\qf-recorded.txt, and exits 0.
+// Stands in for the system's tools (netsh, ipconfig, powercfg, powershell) in a journey's
+// prefix: appends the path it runs from and the command line it was given, as one UTF-8 line
+// "<path>\t<command line>\n", to C:\qf-recorded.txt, and exits 0. While C:\qf-hold-<tool>
+// exists (C:\qf-hold-netsh.exe for netsh), it waits before exiting, at most two minutes: a
+// journey holds a tool there to stop the program in the middle of a change.
 #include <windows.h>
 
 #include <string>
@@ -33,5 +35,14 @@ int wmain() {
     DWORD written = 0;
     const BOOL ok =
         WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    return ok && written == line.size() ? 0 : 3;
+    if (!ok || written != line.size())
+        return 3;
+    const wchar_t* name = wcsrchr(self, L'\\');
+    const std::wstring hold = std::wstring(L"C:\\qf-hold-") + (name != nullptr ? name + 1 : self);
+    for (int waited = 0;
+         waited < 120000 && GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES;
+         waited += 50) {
+        Sleep(50);
+    }
+    return 0;
 }

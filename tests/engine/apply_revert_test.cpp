@@ -435,16 +435,39 @@ TEST_F(EngineTest, CommandTweaksRunTheirExactCommandLines) {
               (std::vector<TweakFailure>{{"debloat-appx", Refusal::Own("cannot be undone")}}));
     EXPECT_TRUE(IsApplied(state, "debloat-appx"));
     EXPECT_EQ(Log().back(), "revert failed  Preinstalled apps");
+}
 
-    sim::TheMachine().processes.runs.clear();
-    ASSERT_TRUE(ApplyQuietly(state, "debloat-tasks").Ok());
-    ASSERT_TRUE(RevertQuietly(state, "debloat-tasks").Ok());
-    const std::vector<std::u16string> commands = Commands();
-    ASSERT_EQ(commands.size(), 2 * TelemetryTaskList.size());
-    for (std::size_t i = 0; i < TelemetryTaskList.size(); ++i) {
-        EXPECT_TRUE(commands[i].ends_with(u"/Disable"));
-        EXPECT_TRUE(commands[TelemetryTaskList.size() + i].ends_with(u"/Enable"));
-    }
+TEST_F(EngineTest, TheTelemetryTasksComeBackAsTheUserHadThem) {
+    const auto enabled = [] {
+        std::map<std::u16string, bool> states;
+        for (const auto& [path, task] : sim::TheMachine().scheduledTasks.tasks)
+            states[path] = task.enabled;
+        return states;
+    };
+    // Proxy was disabled by the user.
+    const auto before = enabled();
+    ASSERT_EQ(before.size(), 9u);
+    ASSERT_TRUE(ApplyTweak(state, "debloat-tasks").Ok());
+    for (const auto& [path, on] : enabled())
+        EXPECT_FALSE(on);
+    AppState loaded;
+    LoadState(loaded);
+    ASSERT_TRUE(RevertTweak(loaded, "debloat-tasks").Ok());
+    EXPECT_EQ(enabled(), before);
+    EXPECT_TRUE(Commands().empty());
+    // Its memories go with the revert.
+    for (const auto& [key, value] : loaded.BackupStore)
+        EXPECT_EQ(key.find("debloat-tasks."), std::string::npos) << key;
+
+    // A task refused part-way: those the attempt disabled are enabled again.
+    sim::TheMachine()
+        .scheduledTasks.tasks.at(u"\\Microsoft\\Windows\\Feedback\\Siuf\\DmClient")
+        .changeError = 0x80070005;
+    EXPECT_EQ(ApplyTweak(loaded, "debloat-tasks").failed,
+              (std::vector<TweakFailure>{
+                  {"debloat-tasks", Refusal::Call("Task Scheduler", 0x80070005)}}));
+    EXPECT_EQ(enabled(), before);
+    EXPECT_FALSE(IsApplied(loaded, "debloat-tasks"));
 }
 
 TEST_F(EngineTest, DnsTakesTheServersOfTheLastChoice) {

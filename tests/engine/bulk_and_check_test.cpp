@@ -60,14 +60,15 @@ TEST_F(EngineTest, RevertAllGoesInByteOrderSkipsTheAppsAndCountsStrangers) {
 }
 
 TEST_F(EngineTest, RevertAllGoesInTheSetsOrderNotTheCatalogs) {
-    // The catalog lists hibernation before the telemetry tasks; their ids sort the other way.
+    // The catalog lists hibernation before DNS; their ids sort the other way.
+    sim::TheMachine().network.adapters = {{"{G}", u"Ethernet", 6, 1}};
     ASSERT_TRUE(ApplyQuietly(state, "hibernate").Ok());
-    ASSERT_TRUE(ApplyQuietly(state, "debloat-tasks").Ok());
+    ASSERT_TRUE(ApplyQuietly(state, "dns").Ok());
     sim::TheMachine().processes.runs.clear();
     EXPECT_TRUE(RevertEveryTweak(state).Ok());
     const std::vector<std::u16string> commands = Commands();
     ASSERT_FALSE(commands.empty());
-    EXPECT_TRUE(commands.front().starts_with(u"schtasks "));
+    EXPECT_TRUE(commands.front().starts_with(u"netsh "));
     EXPECT_EQ(commands.back(), u"powercfg /h on");
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 const std::u16string kPowercfg = u"C:\\Windows\\system32\\powercfg.exe";
-const std::u16string kSchtasks = u"C:\\Windows\\system32\\schtasks.exe";
+const std::u16string kNetsh = u"C:\\Windows\\system32\\netsh.exe";
 
 using Arrange = std::function<void(AppState&)>;
 using Operation = std::function<Outcome(AppState&)>;
@@ -66,9 +66,16 @@ TEST_F(ReasonsTest, AFailedTweakKeepsItsReasonInTheOutcomeAndTheEntryButNotInSes
          Apply("hibernate"), "hibernate", Refusal::ToolExit(kPowercfg, 1), "failed  Hibernation",
          "C:\\Windows\\system32\\powercfg.exe: exit code 1"},
         {"a system tool that is not there",
-         [](AppState&) { sim::TheMachine().processes.missingPrograms.insert(kSchtasks); },
-         Apply("debloat-tasks"), "debloat-tasks", Refusal::ToolError(kSchtasks, 2),
-         "failed  Telemetry tasks", "C:\\Windows\\system32\\schtasks.exe: error 2"},
+         [](AppState&) {
+             sim::TheMachine().network.adapters = {{"{G}", u"Ethernet", 6, 1}};
+             sim::TheMachine().processes.missingPrograms.insert(kNetsh);
+         },
+         Apply("dns"), "dns", Refusal::ToolError(kNetsh, 2), "failed  DNS Cloudflare",
+         "C:\\Windows\\system32\\netsh.exe: error 2"},
+        {"a task scheduler that refuses",
+         [](AppState&) { sim::TheMachine().scheduledTasks.connectError = 0x80070005; },
+         Apply("debloat-tasks"), "debloat-tasks", Refusal::Call("Task Scheduler", 0x80070005),
+         "failed  Telemetry tasks", "Task Scheduler: error 0x80070005"},
         {"a service that refuses the change",
          [](AppState&) {
              sim::TheMachine().serviceManager.services[u"DiagTrack"] = {

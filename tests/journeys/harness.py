@@ -248,7 +248,7 @@ class Machine:
         return os.path.join(self.prefix, "drive_c", "windows", "system32", *parts)
 
     # The system's tools the program starts, as paths below the system directory.
-    TOOLS = ("netsh.exe", "ipconfig.exe", "schtasks.exe", "powercfg.exe",
+    TOOLS = ("netsh.exe", "ipconfig.exe", "powercfg.exe",
              os.path.join("WindowsPowerShell", "v1.0", "powershell.exe"))
 
     def install_recorder(self):

@@ -1,7 +1,8 @@
 """The system's tools as the program runs them: a recording program of the tests' own stands
-in for netsh, ipconfig, schtasks, powercfg and powershell, and each journey reads back the
-exact command lines the DNS presets and the preinstalled-apps removal gave it."""
+in for netsh, ipconfig, powercfg and powershell, and each journey reads back the exact command
+lines the DNS presets and the preinstalled-apps removal gave it."""
 
+import os
 import subprocess
 import unittest
 
@@ -30,7 +31,6 @@ DIALOG_TITLE_ROW = (375, 314, 540, 326)  # "Remove preinstalled apps?"
 INTERFACES = r"HKLM\SYSTEM\CurrentControlSet\Services\{}\Parameters\Interfaces\{}"
 NETSH = r"C:\windows\system32\netsh.exe"
 IPCONFIG = r"C:\windows\system32\ipconfig.exe"
-SCHTASKS = r"C:\windows\system32\schtasks.exe"
 POWERCFG = r"C:\windows\system32\powercfg.exe"
 POWERSHELL = r"C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe"
 
@@ -154,17 +154,74 @@ class CommandsJourney(Journey):
         wait_until(lambda: b"debloat-appx" in self.machine.data_file("state.bin"), 15,
                    "the removal kept as applied")
 
-    def test_scheduled_tasks_and_hibernation_run_the_tools_of_the_system_directory(self):
+    def test_the_tasks_go_through_the_task_scheduler(self):
+        """The prefix has the nine tasks, Proxy disabled: their states are captured through the
+        Task Scheduler (no tool runs), each under its own key in state.bin."""
         program = self.start()
         program.open_page(DEBLOAT)
         program.click(*TASKS_APPLY)
-        wait_until(lambda: len(self.commands()) == len(TASKS), 30, "the nine task changes")
-        self.assertEqual(self.commands(), [
-            (SCHTASKS, f'schtasks /Change /TN "{task}" /Disable') for task in TASKS])
+        wait_until(lambda: b"debloat-tasks.task:" in self.machine.data_file("state.bin"), 30,
+                   "the task states captured")
+        state = self.machine.data_file("state.bin")
+        for task in TASKS:
+            enabled = b"0" if task.endswith("Proxy") else b"1"
+            key = f"debloat-tasks.task:{task}".encode()
+            self.assertIn(len(key).to_bytes(4, "little") + key + b"\x01\0\0\0" + enabled, state)
+        self.assertEqual(self.commands(), [])
 
+    def test_hibernation_comes_back_on_only_when_it_was_on(self):
+        power = r"HKLM\SYSTEM\CurrentControlSet\Control\Power"
+        program = self.start()
         program.open_page(1)
         program.click(*FILTER_FIELD)
         program.type_text("hibernation")
-        program.click(*FIRST_ROW)
-        wait_until(lambda: len(self.commands()) > len(TASKS), 30, "the hibernation command")
-        self.assertEqual(self.commands()[len(TASKS):], [(POWERCFG, "powercfg /h off")])
+        for seeded, undo in (("0", []), ("1", [(POWERCFG, "powercfg /h on")])):
+            with self.subTest(HibernateEnabled=seeded):
+                self.machine.reg_add(power, "HibernateEnabled", "REG_DWORD", seeded)
+                before = len(self.commands())
+                program.click(*FIRST_ROW)
+                wait_until(lambda: len(self.commands()) > before, 30, "the hibernation command")
+                self.assertEqual(self.commands()[before:], [(POWERCFG, "powercfg /h off")])
+                lines = self.machine.session_log().count("reverted  Hibernation")
+                program.click(*FIRST_ROW)
+                wait_until(lambda: self.machine.session_log().count("reverted  Hibernation") > lines,
+                           30, "the revert")
+                self.assertEqual(self.commands()[before + 1:], undo)
+                # The stand-in changes nothing: the value is as seeded.
+                self.assertEqual(self.machine.reg_query(power, "HibernateEnabled"),
+                                 ("REG_DWORD", f"0x{seeded}"))
+
+    def test_a_program_stopped_while_netsh_runs_gets_the_users_servers_back_after_a_restart(self):
+        guid, alias = self.preset_adapter()
+        servers = "9.9.9.9,149.112.112.112"
+        self.machine.reg_add(INTERFACES.format("Tcpip", guid), "NameServer", "REG_SZ", servers)
+        hold = os.path.join(self.machine.prefix, "drive_c", "qf-hold-netsh.exe")
+        open(hold, "w").close()
+        self.addCleanup(lambda: os.path.exists(hold) and os.remove(hold))
+        program = self.start()
+        program.open_page(NETWORK)
+        program.click(*CLOUDFLARE)
+        name = f'name="{alias}"'
+        first = netsh(f"interface ipv4 set dnsservers {name} static 1.1.1.1 primary")
+        wait_until(lambda: first in self.commands(), 20, "netsh started, and held")
+        program.kill()
+        # The captures reached state.bin before netsh ran: DNS is the one tweak applied.
+        state = self.machine.data_file("state.bin")
+        self.assertEqual(state[8:19], b"\x01\0\0\0\x03\0\0\0dns")
+        self.assertIn(b"dns.guid", state)
+        os.remove(hold)
+
+        program = self.start()
+        program.open_page(NETWORK)
+        before = len(self.commands())
+        program.click(*BACK_TO_DHCP)
+        wait_until(lambda: FLUSH in self.commands()[before:], 20, "the revert's commands")
+        self.assertEqual(self.commands()[before:], [
+            netsh(f"interface ipv4 set dnsservers {name} static 9.9.9.9 primary"),
+            netsh(f"interface ipv4 add dnsservers {name} 149.112.112.112 index=2"),
+            netsh(f"interface ipv6 set dnsservers {name} source=dhcp"),
+            FLUSH,
+        ])
+        self.machine.wait_for_log_line("dns -> dhcp")
+        self.assertEqual(self.machine.reg_query(INTERFACES.format("Tcpip", guid), "NameServer"),
+                         ("REG_SZ", servers))

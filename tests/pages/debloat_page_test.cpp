@@ -230,12 +230,9 @@ TEST_F(DebloatPageTest, ServicesAndTasksApplyAtOnceWithoutTheDialog) {
          }},
         {2, "debloat-tasks", "applied  Telemetry tasks",
          [] {
-             const std::vector<std::u16string> commands = Commands();
-             ASSERT_EQ(commands.size(), 9u);
-             for (const std::u16string& command : commands) {
-                 EXPECT_TRUE(command.starts_with(u"schtasks /Change /TN "));
-                 EXPECT_TRUE(command.ends_with(u"/Disable"));
-             }
+             for (const auto& [path, task] : sim::TheMachine().scheduledTasks.tasks)
+                 EXPECT_FALSE(task.enabled) << std::string(path.begin(), path.end());
+             EXPECT_TRUE(Commands().empty());
          }},
     };
     for (const Case& c : cases) {
