@@ -28,7 +28,12 @@ class [[nodiscard]] ComApartment {
     bool entered_ = false;
 };
 
+// How long the query of the machine's restore points may take, connection aside (which
+// WMI bounds to two minutes).
+inline constexpr std::uint32_t kRestorePointQueryDeadlineMs = 30000;
+
 // The highest SequenceNumber among the machine's restore points; 0 when there is none.
+// ERROR_TIMEOUT when the rows did not all come within kRestorePointQueryDeadlineMs.
 [[nodiscard]] Status RestorePointHighestSequence(std::int64_t& sequence);
 
 // One BEGIN_SYSTEM_CHANGE / MODIFY_SETTINGS request with the description (cut to 255 units).

@@ -40,8 +40,10 @@ Status RestorePointHighestSequence(std::int64_t& sequence) {
         return Status(static_cast<std::uint32_t>(result));
     win32::UniqueCom<IWbemServices> services;
     const win32::UniqueBstr space(SysAllocString(L"root\\default"));
-    result = locator->ConnectServer(space.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr,
-                                    services.put());
+    // At most two minutes to connect, rather than as long as the service takes.
+    result =
+        locator->ConnectServer(space.get(), nullptr, nullptr, nullptr,
+                               WBEM_FLAG_CONNECT_USE_MAX_WAIT, nullptr, nullptr, services.put());
     if (FAILED(result))
         return Status(static_cast<std::uint32_t>(result));
     // The process may run at the identify level; the query needs impersonation.
@@ -58,12 +60,20 @@ Status RestorePointHighestSequence(std::int64_t& sequence) {
                                  rows.put());
     if (FAILED(result))
         return Status(static_cast<std::uint32_t>(result));
+    // The rows come within the deadline or not at all: a service that hangs must not hold
+    // the worker, and the point that follows, for ever.
+    const ULONGLONG deadline = GetTickCount64() + kRestorePointQueryDeadlineMs;
     for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            return Status(ERROR_TIMEOUT);
         win32::UniqueCom<IWbemClassObject> row;
         ULONG returned = 0;
-        result = rows->Next(static_cast<LONG>(WBEM_INFINITE), 1, row.put(), &returned);
+        result = rows->Next(static_cast<LONG>(deadline - now), 1, row.put(), &returned);
         if (FAILED(result))
             return Status(static_cast<std::uint32_t>(result));
+        if (result == WBEM_S_TIMEDOUT)
+            return Status(ERROR_TIMEOUT);
         if (returned == 0)
             return Status();
         VARIANT value;

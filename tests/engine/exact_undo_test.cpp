@@ -26,13 +26,14 @@ const std::u16string kV4Key =
 
 // What the tweaks change, as the test reads it back: every registry value (empty keys left
 // by a write are no difference), the services' start types, the active scheme, the
-// hibernation file and the live pointer settings.
+// hibernation file, the live pointer settings and the scheduled tasks.
 struct MachineView {
     std::map<std::u16string, sim::RegistryValue> values;
     std::map<std::u16string, std::uint32_t> startTypes;
     platform::Guid scheme;
     bool hiberFilePresent = false;
     platform::MouseParameters pointer;
+    std::map<std::u16string, bool> tasks;
     bool operator==(const MachineView&) const = default;
 };
 
@@ -48,6 +49,8 @@ MachineView View() {
     view.scheme = machine.power.active;
     view.hiberFilePresent = machine.power.hibernation.hiberFilePresent;
     view.pointer = machine.pointer.live;
+    for (const auto& [path, task] : machine.scheduledTasks.tasks)
+        view.tasks[path] = task.enabled;
     return view;
 }
 
@@ -56,6 +59,8 @@ void PrintTo(const MachineView& view, std::ostream* out) {
         *out << "\n  " << ToUtf8(path) << " type " << value.type << " bytes " << value.data.size();
     for (const auto& [name, startType] : view.startTypes)
         *out << "\n  service " << ToUtf8(name) << " start " << startType;
+    for (const auto& [path, enabled] : view.tasks)
+        *out << "\n  task " << ToUtf8(path) << (enabled ? " on" : " off");
 }
 
 class ExactUndoTest : public EngineTest {
