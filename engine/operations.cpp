@@ -57,6 +57,16 @@ void LogLine(AppState& state, std::string_view message, LogKind kind, const Outc
     LogAction(state, message, kind, ReasonOf(outcome, named));
 }
 
+// One line for a bulk apply: the tweaks newly applied and, when any failed, how many, as a
+// warning; each failed tweak's reason is in the line's reason.
+void LogSummary(AppState& state, const std::string& head, const Outcome& outcome) {
+    std::string message = head + std::to_string(outcome.changed.size()) + " tweaks";
+    if (!outcome.failed.empty())
+        message += ", " + std::to_string(outcome.failed.size()) + " failed";
+    LogLine(state, message, outcome.failed.empty() ? LogKind::Success : LogKind::Warning, outcome,
+            true);
+}
+
 // The action and its bookkeeping for one tweak. An id not in the catalog fails and changes
 // nothing, not even its stray captures.
 void Change(AppState& state, std::string_view id, TweakDirection direction, Outcome& outcome) {
@@ -123,9 +133,7 @@ Outcome ApplySafeSet(AppState& state) {
         if (entry.risk == RiskLevel::Safe && entry.reversible && !IsApplied(state, entry.id))
             Change(state, entry.id, TweakDirection::Apply, outcome);
     }
-    // One line for all: a failure shows as a smaller count, and in the line's reason.
-    LogLine(state, "safe set : " + std::to_string(outcome.changed.size()) + " tweaks",
-            LogKind::Success, outcome, true);
+    LogSummary(state, "safe set : ", outcome);
     return outcome;
 }
 
@@ -140,10 +148,7 @@ Outcome ApplyProfileTweaks(AppState& state, std::string_view name) {
         if (!IsApplied(state, id))
             Change(state, id, TweakDirection::Apply, outcome);
     }
-    LogLine(
-        state,
-        "profile " + std::string(name) + " : " + std::to_string(outcome.changed.size()) + " tweaks",
-        LogKind::Success, outcome, true);
+    LogSummary(state, "profile " + std::string(name) + " : ", outcome);
     return outcome;
 }
 

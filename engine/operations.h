@@ -18,10 +18,12 @@ Outcome RevertTweak(AppState& state, std::string_view id);
 // RevertTweak when the tweak is applied, ApplyTweak when not; a refused revert of the
 // preinstalled apps adds "irreversible: preinstalled apps".
 Outcome ToggleTweak(AppState& state, std::string_view id);
-// Every SAFE reversible tweak not applied yet, in catalog order; logs "safe set : N tweaks".
+// Every SAFE reversible tweak not applied yet, in catalog order; logs "safe set : N tweaks",
+// or as a warning "safe set : N tweaks, M failed" when any apply failed.
 Outcome ApplySafeSet(AppState& state);
-// The profile's tweaks not applied yet, in its order; logs "profile NAME : N tweaks". A name
-// not in the table is refused ("not a profile") and logs nothing.
+// The profile's tweaks not applied yet, in its order; logs "profile NAME : N tweaks", with
+// ", M failed" as a warning when any failed. A name not in the table is refused ("not a
+// profile") and logs nothing.
 Outcome ApplyProfileTweaks(AppState& state, std::string_view name);
 // Every applied tweak but the preinstalled apps, in the applied set's order; logs
 // "revert all : N ok, M failures".

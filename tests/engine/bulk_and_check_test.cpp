@@ -19,8 +19,8 @@ TEST_F(EngineTest, AProfileAppliesOnlyWhatIsNotYetApplied) {
     const Outcome outcome = ApplyProfileTweaks(state, "Laptop");
     EXPECT_EQ(outcome.changed, (std::vector<std::string>{"menudelay", "transparency", "adid"}));
     EXPECT_EQ(outcome.failed, feedbackFailed);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"profile Laptop : 3 tweaks"}));
-    EXPECT_EQ(state.LogEntries.back().kind, LogKind::Success);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"profile Laptop : 3 tweaks, 1 failed"}));
+    EXPECT_EQ(state.LogEntries.back().kind, LogKind::Warning);
     EXPECT_EQ(state.LogEntries.back().reason, "Feedback: RegCreateKeyExW: error 5");
     EXPECT_FALSE(IsApplied(state, "feedback"));
     for (const char* id : {"menudelay", "transparency", "adid"})
@@ -29,7 +29,8 @@ TEST_F(EngineTest, AProfileAppliesOnlyWhatIsNotYetApplied) {
     const Outcome again = ApplyProfileTweaks(state, "Laptop");
     EXPECT_TRUE(again.changed.empty());
     EXPECT_EQ(again.failed, feedbackFailed);
-    EXPECT_EQ(Log().back(), "profile Laptop : 0 tweaks");
+    EXPECT_EQ(Log().back(), "profile Laptop : 0 tweaks, 1 failed");
+    EXPECT_EQ(state.LogEntries.back().kind, LogKind::Warning);
     const Outcome unknown = ApplyProfileTweaks(state, "laptop");
     EXPECT_EQ(unknown.refused, Refusal::Own("not a profile"));
     EXPECT_TRUE(unknown.changed.empty());

@@ -187,8 +187,8 @@ TEST_F(ReasonsTest, ASummaryLineGivesOneReasonPerFailedTweakByName) {
           "powerplan", "mouseaccel", "telemetry", "feedback", "activity", "adid"},
          true,
          {"gamedvr", "menudelay"},
-         "safe set : 12 tweaks",
-         LogKind::Success,
+         "safe set : 12 tweaks, 2 failed",
+         LogKind::Warning,
          "Game DVR: RegCreateKeyExW: error 5\nMenu delays: RegQueryValueExW: error 5"},
         {"a profile",
          [](AppState&) {
@@ -200,8 +200,8 @@ TEST_F(ReasonsTest, ASummaryLineGivesOneReasonPerFailedTweakByName) {
          {"gamebar", "gamedvr", "priority", "visualfx", "telemetry", "adid"},
          true,
          {"netthrottle", "mmcss"},
-         "profile Streamer : 6 tweaks",
-         LogKind::Success,
+         "profile Streamer : 6 tweaks, 2 failed",
+         LogKind::Warning,
          "Network Throttling: RegCreateKeyExW: error 5\nMMCSS reservation: RegCreateKeyExW: "
          "error 5"},
         {"revert all",
@@ -300,7 +300,7 @@ TEST_F(ReasonsTest, AnApplyWhoseUndoDataCannotBeSavedChangesNothing) {
          [](AppState& app) { return ApplyProfileTweaks(app, "Laptop"); },
          {"gamemode", "menudelay", "transparency", "telemetry", "feedback", "adid"},
          moveRefused,
-         "profile Laptop : 0 tweaks"},
+         "profile Laptop : 0 tweaks, 6 failed"},
         {"a file that could not be read at start-up",
          [](AppState& app) {
              sim::TheMachine().fileFaults.moveError = 0;

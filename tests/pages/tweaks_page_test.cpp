@@ -188,7 +188,7 @@ TEST_F(TweaksPageTest, SafeOnlyAppliesEverySafeReversibleTweakWhateverTheFilterS
              ids.erase("powerplan");
              return ids;
          }(),
-         "safe set : 13 tweaks"},
+         "safe set : 13 tweaks, 1 failed"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -206,7 +206,8 @@ TEST_F(TweaksPageTest, SafeOnlyAppliesEverySafeReversibleTweakWhateverTheFilterS
         EXPECT_EQ(TestState().AppliedSet, row.appliedAfter);
         // One summary line, even for none, and no line per tweak.
         EXPECT_EQ(Log(), std::vector<std::string>{row.line});
-        EXPECT_EQ(TestState().LogEntries.back().kind, LogKind::Success);
+        EXPECT_EQ(TestState().LogEntries.back().kind,
+                  row.powerPlanRefused ? LogKind::Warning : LogKind::Success);
         const bool changedNothing = row.appliedBefore == row.appliedAfter;
         EXPECT_EQ(sim::TheMachine().registry.keys == registryBefore.keys, changedNothing);
         if (changedNothing) {
