@@ -1,6 +1,6 @@
 #include "app/graphics_win32.h"
 
-HRESULT CreateGraphics(HWND window, GraphicsHandles& graphics) {
+HRESULT CreateGraphicsOn(HWND window, D3D_DRIVER_TYPE driver, GraphicsHandles& graphics) {
     DXGI_SWAP_CHAIN_DESC description{};
     description.BufferCount = 2;
     description.BufferDesc.Width = 0;
@@ -15,9 +15,22 @@ HRESULT CreateGraphics(HWND window, GraphicsHandles& graphics) {
     description.Flags = 0;
     const D3D_FEATURE_LEVEL levels[] = {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_0};
     D3D_FEATURE_LEVEL obtained{};
-    return D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels, 2,
-                                         D3D11_SDK_VERSION, &description, graphics.swapChain.put(),
+    return D3D11CreateDeviceAndSwapChain(nullptr, driver, nullptr, 0, levels, 2, D3D11_SDK_VERSION,
+                                         &description, graphics.swapChain.put(),
                                          graphics.device.put(), &obtained, graphics.context.put());
+}
+
+HRESULT CreateGraphics(HWND window, GraphicsHandles& graphics) {
+    HRESULT result = E_FAIL;
+    for (const D3D_DRIVER_TYPE driver : kGraphicsDrivers) {
+        ReleaseGraphics(graphics);
+        result = CreateGraphicsOn(window, driver, graphics);
+        if (SUCCEEDED(result))
+            return result;
+    }
+    // Nothing half made is left behind.
+    ReleaseGraphics(graphics);
+    return result;
 }
 
 void CreateBackBufferView(GraphicsHandles& graphics) {

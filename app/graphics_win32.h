@@ -14,7 +14,17 @@ struct GraphicsHandles {
     platform::win32::UniqueCom<ID3D11RenderTargetView> backBufferView;
 };
 
-// Device and swap chain for the window, hardware driver, feature level 11.0 or 10.0.
+// The drivers tried, in order: the graphics adapter's, then WARP, the software rasterizer
+// that is there where no adapter gives a Direct3D 11 device (virtual machines, some remote
+// sessions).
+inline constexpr D3D_DRIVER_TYPE kGraphicsDrivers[] = {D3D_DRIVER_TYPE_HARDWARE,
+                                                       D3D_DRIVER_TYPE_WARP};
+
+// Device and swap chain for the window on the driver given, feature level 11.0 or 10.0.
+[[nodiscard]] HRESULT CreateGraphicsOn(HWND window, D3D_DRIVER_TYPE driver,
+                                       GraphicsHandles& graphics);
+// The first driver of kGraphicsDrivers that gives them; the last one's failure otherwise,
+// with every handle released.
 [[nodiscard]] HRESULT CreateGraphics(HWND window, GraphicsHandles& graphics);
 // A view of buffer 0; stays empty when the buffer cannot be had.
 void CreateBackBufferView(GraphicsHandles& graphics);
