@@ -1,5 +1,6 @@
 #include "app/frame_loop.h"
 
+#include "engine/operation_worker.h"
 #include "engine/operations.h"
 #include "app/frame_pacing.h"
 #include "app/idle_policy.h"
@@ -7,7 +8,7 @@
 
 void RefreshLiveFigures(AppState& state) {
     SampleMachineLoad();
-    static_cast<void>(TakeRestorePointResult(state));
+    TakeWorkerReports(state);
 }
 
 int RunFrameLoop(FrameHost& host, const AppState& state, const LoopOptions& options) {

@@ -7,6 +7,7 @@
 #include "actions/restore_point.h"
 #include "engine/apply.h"
 #include "engine/catalog.h"
+#include "engine/operation_worker.h"
 #include "engine/profiles.h"
 #include "engine/revert.h"
 #include "engine/tweak_change.h"
@@ -130,6 +131,8 @@ Outcome ToggleTweak(AppState& state, std::string_view id) {
 Outcome ApplySafeSet(AppState& state) {
     Outcome outcome;
     for (const TweakEntry& entry : TweakCatalog) {
+        if (OperationStopRequested())
+            break;
         if (entry.risk == RiskLevel::Safe && entry.reversible && !IsApplied(state, entry.id))
             Change(state, entry.id, TweakDirection::Apply, outcome);
     }
@@ -145,6 +148,8 @@ Outcome ApplyProfileTweaks(AppState& state, std::string_view name) {
         return outcome;
     }
     for (const std::string_view id : profile->tweaks) {
+        if (OperationStopRequested())
+            break;
         if (!IsApplied(state, id))
             Change(state, id, TweakDirection::Apply, outcome);
     }
@@ -157,6 +162,8 @@ Outcome RevertEveryTweak(AppState& state) {
     // Each revert that succeeds takes its id out of the set.
     const std::vector<std::string> applied(state.AppliedSet.begin(), state.AppliedSet.end());
     for (const std::string& id : applied) {
+        if (OperationStopRequested())
+            break;
         if (id != kAppsId)
             Change(state, id, TweakDirection::Revert, outcome);
     }

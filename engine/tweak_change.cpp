@@ -43,7 +43,9 @@ Result SaveAsApplied(const AppState& state, const TweakChange& change) {
     return SaveState(staged);
 }
 
-void Record(AppState& state, TweakChange change, Outcome& outcome) {
+namespace {
+
+void Bookkeep(AppState& state, TweakChange change, Outcome& outcome) {
     PutStoreChanges(state, change);
     outcome.notices.insert(outcome.notices.end(), change.notices.begin(), change.notices.end());
     const std::string& id = change.id;
@@ -83,4 +85,12 @@ void Record(AppState& state, TweakChange change, Outcome& outcome) {
     outcome.saved.KeepFirst(SaveState(state));
     if (std::find(outcome.changed.begin(), outcome.changed.end(), id) == outcome.changed.end())
         outcome.changed.push_back(id);
+}
+
+}  // namespace
+
+void Record(AppState& state, TweakChange change, Outcome& outcome) {
+    Bookkeep(state, std::move(change), outcome);
+    if (state.listener != nullptr)
+        state.listener->Recorded(state);
 }

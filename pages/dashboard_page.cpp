@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/operations.h"
+#include "pages/running_controls.h"
 #include "engine/profiles.h"
 #include "pages/pages.h"
 #include "pages/session_page.h"
@@ -103,14 +104,23 @@ void DrawQuickProfileCard(AppState& state, ImVec2 position, float cardWidth) {
     const ImVec2 buttonSize(cardWidth - Scaled(36), Scaled(32));
     // The engine logs and saves every outcome itself; the page has nothing to add.
     ImGui::SetCursorScreenPos(At(position, 18, 136));
-    if (StyledButton("COMPETITIVE", ColText, ColSurface, ColSurfaceHover, buttonSize))
-        static_cast<void>(ApplyProfileTweaks(state, "Competitive"));
+    const std::optional<OperationView> running = CurrentOperation();
+    ImGui::BeginDisabled(running.has_value());
+    if (StyledButton(ControlLabel(running, "profile Competitive", "COMPETITIVE").c_str(), ColText,
+                     ColSurface, ColSurfaceHover, buttonSize)) {
+        static_cast<void>(StartOperation(state, ProfileRequest(state, "Competitive")));
+    }
     ImGui::SetCursorScreenPos(At(position, 18, 174));
-    if (StyledButton("BALANCED", ColText, ColSurface, ColSurfaceHover, buttonSize))
-        static_cast<void>(ApplyProfileTweaks(state, "Balanced"));
+    if (StyledButton(ControlLabel(running, "profile Balanced", "BALANCED").c_str(), ColText,
+                     ColSurface, ColSurfaceHover, buttonSize)) {
+        static_cast<void>(StartOperation(state, ProfileRequest(state, "Balanced")));
+    }
     ImGui::SetCursorScreenPos(At(position, 18, 212));
-    if (StyledButton("REVERT ALL", ColDanger, Rgba(0xFF5C5C14), Rgba(0xFF5C5C22), buttonSize))
-        static_cast<void>(RevertEveryTweak(state));
+    if (StyledButton(ControlLabel(running, "revert-all", "REVERT ALL").c_str(), ColDanger,
+                     Rgba(0xFF5C5C14), Rgba(0xFF5C5C22), buttonSize)) {
+        static_cast<void>(StartOperation(state, RevertEveryRequest(state)));
+    }
+    ImGui::EndDisabled();
 }
 
 void DrawSessionCard(const AppState& state, ImVec2 position, float width) {

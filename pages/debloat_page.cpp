@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/operations.h"
+#include "pages/running_controls.h"
 #include "state/app_state.h"
 #include "ui/fonts.h"
 #include "ui/palette.h"
@@ -65,10 +66,14 @@ bool DrawItemCard(const DebloatItem& item, ImVec2 corner, float width, bool appl
     // Each card's button has the same label, so each is scoped by its tweak: a shared id
     // would let the first card's button swallow the release meant for another.
     ImGui::PushID(item.id);
-    const bool clicked = applied ? StyledButton("REVERT", ColTextSecondary, ColSurface,
-                                                ColSurfaceHover, ImVec2(Scaled(150), Scaled(34)))
-                                 : StyledButton("APPLY", ColText, ColSurface, ColSurfaceHover,
-                                                ImVec2(Scaled(150), Scaled(34)));
+    const std::optional<OperationView> running = CurrentOperation();
+    ImGui::BeginDisabled(running.has_value());
+    const bool clicked =
+        applied ? StyledButton(ControlLabel(running, item.id, "REVERT").c_str(), ColTextSecondary,
+                               ColSurface, ColSurfaceHover, ImVec2(Scaled(150), Scaled(34)))
+                : StyledButton(ControlLabel(running, item.id, "APPLY").c_str(), ColText,
+                               ColSurface, ColSurfaceHover, ImVec2(Scaled(150), Scaled(34)));
+    ImGui::EndDisabled();
     ImGui::PopID();
 
     // The state this frame began with; a click shows from the next frame.
@@ -88,7 +93,7 @@ void DrawConfirmation(AppState& state) {
     ImGui::Dummy(ImVec2(0, Scaled(12)));
     if (StyledButton("CONFIRM", ColDanger, Rgba(0xFF5C5C14), Rgba(0xFF5C5C22),
                      ImVec2(Scaled(140), Scaled(34)))) {
-        static_cast<void>(RemovePreinstalledApps(state));
+        static_cast<void>(StartOperation(state, ToggleRequest(state, "debloat-appx")));
         ImGui::CloseCurrentPopup();
     }
     ImGui::SameLine(0, Scaled(8));
@@ -113,7 +118,7 @@ void DrawDebloatPage(AppState& state, ShellState&, float width) {
             // Opened outside the card's id scope, where the dialog below looks for it.
             ImGui::OpenPopup(kConfirmPopup);
         } else {
-            static_cast<void>(ToggleTweak(state, item.id));
+            static_cast<void>(StartOperation(state, ToggleRequest(state, item.id)));
         }
     }
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + 3 * Scaled(132)));

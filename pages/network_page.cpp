@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/operations.h"
+#include "pages/running_controls.h"
 #include "net/adapters.h"
 #include "pages/tweak_list.h"
 #include "state/text.h"
@@ -39,8 +40,8 @@ void DrawDomainConfirmation(AppState& state, int asked) {
     if (StyledButton("CONFIRM", ColDanger, Rgba(0xFF5C5C14), Rgba(0xFF5C5C22),
                      ImVec2(Scaled(140), Scaled(34)))) {
         if (asked >= 0 && static_cast<std::size_t>(asked) < kDnsPresets.size()) {
-            static_cast<void>(ApplyDnsPreset(state, kDnsPresets[static_cast<std::size_t>(asked)],
-                                             DomainConsent::Given));
+            static_cast<void>(StartOperation(
+                state, DnsPresetRequest(static_cast<std::size_t>(asked), DomainConsent::Given)));
         }
         ImGui::CloseCurrentPopup();
     }
@@ -79,17 +80,21 @@ void DrawDnsCard(AppState& state, ImVec2 origin, float width) {
             applied ? "preset active" : "system");
 
     ImGui::SetCursorScreenPos(at(18, 114));
+    const std::optional<OperationView> running = CurrentOperation();
+    ImGui::BeginDisabled(running.has_value());
     for (std::size_t i = 0; i < kDnsPresets.size(); ++i) {
         const DnsPreset& preset = kDnsPresets[i];
         if (i > 0)
             ImGui::SameLine(0, Scaled(8));
-        if (StyledButton(preset.label, ColText, ColSurface, ColSurfaceHover,
-                         ImVec2(Scaled(186), Scaled(38)))) {
+        const std::string control = "dns " + std::to_string(i);
+        if (StyledButton(ControlLabel(running, control, preset.label).c_str(), ColText, ColSurface,
+                         ColSurfaceHover, ImVec2(Scaled(186), Scaled(38)))) {
             if (DnsPresetNeedsConsent()) {
                 ImGui::GetStateStorage()->SetInt(AskedPresetKey(), static_cast<int>(i));
                 ImGui::OpenPopup(kDomainPopup);
             } else {
-                static_cast<void>(ApplyDnsPreset(state, preset));
+                static_cast<void>(
+                    StartOperation(state, DnsPresetRequest(i, DomainConsent::NotGiven)));
             }
         }
     }
@@ -97,10 +102,11 @@ void DrawDnsCard(AppState& state, ImVec2 origin, float width) {
     DrawDomainConfirmation(state, ImGui::GetStateStorage()->GetInt(AskedPresetKey(), -1));
 
     ImGui::SetCursorScreenPos(at(18, 160));
-    if (StyledButton("BACK TO DHCP", ColTextSecondary, ColSurface, ColSurfaceHover,
-                     ImVec2(Scaled(140), Scaled(28)))) {
-        static_cast<void>(RevertDnsToDhcp(state));
+    if (StyledButton(ControlLabel(running, "dhcp", "BACK TO DHCP").c_str(), ColTextSecondary,
+                     ColSurface, ColSurfaceHover, ImVec2(Scaled(140), Scaled(28)))) {
+        static_cast<void>(StartOperation(state, DhcpRequest()));
     }
+    ImGui::EndDisabled();
 }
 
 }  // namespace

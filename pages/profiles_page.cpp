@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/operations.h"
+#include "pages/running_controls.h"
 #include "engine/profiles.h"
 #include "pages/pages.h"
 #include "state/app_state.h"
@@ -78,11 +79,14 @@ void DrawProfileCard(AppState& state, ShellState& shell, std::string_view name,
     // Every card has the same two labels: scoped by the name, each button keeps its own id.
     ImGui::PushID(name.data(), name.data() + name.size());
     ImGui::SetCursorScreenPos(ImVec2(left, corner.y + Scaled(122)));
-    if (StyledButton("APPLY", ColText, ColSurface, ColSurfaceHover,
-                     ImVec2(Scaled(132), Scaled(32)))) {
+    const std::optional<OperationView> running = CurrentOperation();
+    ImGui::BeginDisabled(running.has_value());
+    if (StyledButton(ControlLabel(running, "profile " + std::string(name), "APPLY").c_str(),
+                     ColText, ColSurface, ColSurfaceHover, ImVec2(Scaled(132), Scaled(32)))) {
         // The engine logs the outcome and saves the state; an unknown name changes nothing.
-        static_cast<void>(ApplyProfileTweaks(state, name));
+        static_cast<void>(StartOperation(state, ProfileRequest(state, name)));
     }
+    ImGui::EndDisabled();
     ImGui::SetCursorScreenPos(ImVec2(corner.x + Scaled(158), corner.y + Scaled(122)));
     if (StyledButton("VIEW", ColTextSecondary, ColSurface, ColSurfaceHover,
                      ImVec2(Scaled(90), Scaled(32)))) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/operations.h"
+#include "pages/running_controls.h"
 #include "pages/pages.h"
 #include "pages/tweak_list.h"
 #include "ui/palette.h"
@@ -35,10 +36,13 @@ void DrawTweaksPage(AppState& state, ShellState& shell, float width) {
 
     // Before the list, so that its rows already show what the click changed.
     ImGui::SetCursorScreenPos(ImVec2(origin.x + width - Scaled(126), origin.y));
-    if (StyledButton("SAFE ONLY", ColText, ColSurface, ColSurfaceHover,
-                     ImVec2(Scaled(126), Scaled(30)))) {
-        static_cast<void>(ApplySafeSet(state));
+    const std::optional<OperationView> running = CurrentOperation();
+    ImGui::BeginDisabled(running.has_value());
+    if (StyledButton(ControlLabel(running, "safe", "SAFE ONLY").c_str(), ColText, ColSurface,
+                     ColSurfaceHover, ImVec2(Scaled(126), Scaled(30)))) {
+        static_cast<void>(StartOperation(state, SafeSetRequest(state)));
     }
+    ImGui::EndDisabled();
 
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + Scaled(7)));
     TextStyled(2, 10, ColTextMuted, "FILTER");

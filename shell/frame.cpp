@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/operation_worker.h"
 #include "engine/operations.h"
+#include "platform/clock.h"
 #include "platform/window.h"
 #include "shell/page_table.h"
 #include "shell/sidebar.h"
@@ -65,10 +67,13 @@ void DrawRestorePointArea(AppState& state, ImDrawList* drawList, float width) {
                              "RESTORE POINT...");
     } else {
         ImGui::SetCursorScreenPos(button);
+        // The point shows the machine before a change, not in the middle of one.
+        ImGui::BeginDisabled(OperationRunning());
         if (StyledButton("RESTORE POINT", ColText, ColSurface, ColSurfaceHover,
                          ImVec2(Scaled(150), Scaled(30)))) {
             RequestRestorePoint(state);
         }
+        ImGui::EndDisabled();
     }
     if (state.RestorePointCreated) {
         const float badgeWidth = Scaled(14) + TextSize(FontSemibold, Scaled(9.5f), "POINT OK").x;
@@ -89,9 +94,14 @@ void DrawBody(AppState& state, ShellState& shell, float mainLeft, float width, f
 }
 
 void DrawStatusBar(ImDrawList* drawList, float mainLeft, float width, float height) {
+    const std::optional<OperationView> running = CurrentOperation();
     drawList->AddCircleFilled(ImVec2(mainLeft + Scaled(32), height - Scaled(16)), Scaled(3),
-                              ColSuccess, 12);
-    PutLabel(drawList, ImVec2(mainLeft + Scaled(42), height - Scaled(20)), ColTextMuted, "READY");
+                              running ? ColAccent : ColSuccess, 12);
+    // Seconds only: the text changes with the 500 ms sample, never between.
+    const std::string status =
+        running ? OperationStatusText(*running, platform::TickCountMs()) : std::string("READY");
+    PutLabel(drawList, ImVec2(mainLeft + Scaled(42), height - Scaled(20)),
+             running ? ColTextSecondary : ColTextMuted, status);
     PutLabelRightAligned(drawList, width - Scaled(28), height - Scaled(20), ColTextMuted,
                          "V2.0.0 / WINDOWS 11");
 }

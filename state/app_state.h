@@ -23,6 +23,21 @@ struct LogEntry {
     std::string reason = {};
 };
 
+struct AppState;
+
+// Told of each change as it is made, on the thread that makes it: the operation worker
+// publishes its copy of the state through it.
+class StateListener {
+  public:
+    // A line was logged (and written to session.log).
+    virtual void Logged(const AppState& state, const LogEntry& entry) = 0;
+    // A tweak's change was recorded, whether it succeeded or not.
+    virtual void Recorded(const AppState& state) = 0;
+
+  protected:
+    ~StateListener() = default;
+};
+
 // Maps and sets order their UTF-8 keys byte-wise, as the state file stores them.
 struct AppState {
     std::set<std::string, std::less<>> AppliedSet;
@@ -37,6 +52,8 @@ struct AppState {
     std::uint64_t LastTick = 0;
     // In memory only: this run has said that the undo data cannot be written.
     bool undoUnsavedNoticed = false;
+    // In memory only, and not copied by PersistedPart.
+    StateListener* listener = nullptr;
 };
 
 // The capture list of a tweak, created empty when the tweak has none.

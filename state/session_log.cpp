@@ -53,4 +53,6 @@ void LogAction(AppState& state, std::string_view message, LogKind kind, std::str
         state.LogEntries.erase(state.LogEntries.begin());
     }
     AppendLine(LocalTimeText() + u"  " + ToUtf16(message) + u"\r\n");
+    if (state.listener != nullptr)
+        state.listener->Logged(state, state.LogEntries.back());
 }

@@ -6,6 +6,9 @@
 
 namespace {
 
+constexpr ImU32 kBusyTrack = Rgba(0xF5A52433);
+
+
 struct RiskBadge {
     const char* text;
     ImU32 textColour;
@@ -52,6 +55,14 @@ bool TweakRow(const TweakRowFacts& entry, float width) {
     PutText(drawList, FontBody, Scaled(11), ImVec2(x0, p.y + Scaled(32)), ColTextSecondary,
             description);
     const ImVec2 track(p.x + width - Scaled(18) - Scaled(36), p.y + (height - Scaled(20)) / 2);
+    if (entry.busy) {
+        // Still, halfway: the change is being made.
+        drawList->AddRectFilled(track, ImVec2(track.x + Scaled(36), track.y + Scaled(20)),
+                                kBusyTrack, Scaled(10));
+        drawList->AddCircleFilled(ImVec2(track.x + Scaled(18), track.y + Scaled(10)), Scaled(6),
+                                  ColAccent);
+        return clicked;
+    }
     drawList->AddRectFilled(track, ImVec2(track.x + Scaled(36), track.y + Scaled(20)),
                             applied ? ColAccent : ColSurfaceHover, Scaled(10));
     const float knobX = applied ? track.x + Scaled(36) - Scaled(10) : track.x + Scaled(10);

@@ -11,6 +11,8 @@ struct TweakRowFacts {
     int risk = 0;
     bool reversible = true;
     bool applied = false;
+    // Its change is being made: the switch shows it, halfway.
+    bool busy = false;
 };
 
 // `width` already scaled; advances the cursor by one 56 × scale high item. True on the frame

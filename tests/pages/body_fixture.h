@@ -83,6 +83,8 @@ class BodyTest : public SimTest {
         DrawPage(page);
         HeadlessImGui::Release();
         DrawPage(page);
+        SettleOperations();
+        DrawPage(page);
     }
 
     // Section headers: accent texts at the list's left edge (risk badges share the colour).

@@ -245,7 +245,8 @@ TEST_F(DebloatPageTest, ServicesAndTasksApplyAtOnceWithoutTheDialog) {
         host.Frames(1);
         HeadlessImGui::Release();
         host.Frames(1);
-        // Applied in the frame of the click, which still shows the state it began with.
+        SettleOperations();
+        // Applied by the worker; the frame of the click still showed the state it began with.
         EXPECT_TRUE(IsApplied(State(), c.id));
         EXPECT_EQ(StateWord(c.card, ColTextMuted), "INACTIVE");
         EXPECT_EQ(Log(), std::vector<std::string>{c.line});

@@ -58,7 +58,10 @@ class PageTest : public SimTest {
             HeadlessImGui::Frame(DrawTestFrame);
     }
     // A press and a release over `at`, each in a frame of its own.
-    static void Click(ImVec2 at) { HeadlessImGui::Click(at, DrawTestFrame); }
+    static void Click(ImVec2 at) {
+        HeadlessImGui::Click(at, DrawTestFrame);
+        SettleOperations();
+    }
     static ImGuiWindow* Window(const char* name) {
         ImGuiWindow* window = HeadlessImGui::WindowNamed(name);
         EXPECT_NE(window, nullptr) << name;

@@ -54,7 +54,9 @@ class PageHost {
         HeadlessImGui::Press();
         Frames(1);
         HeadlessImGui::Release();
-        Frames(2);
+        Frames(1);
+        SettleOperations();
+        Frames(1);
     }
     static const ImDrawList* Body() { return HeadlessImGui::WindowNamed("##body")->DrawList; }
 

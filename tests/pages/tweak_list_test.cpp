@@ -47,6 +47,7 @@ TEST_F(TweakListTest, APressAppliesAtThePressAndTheNextPressReverts) {
     DrawRows();
     HeadlessImGui::Press();
     DrawRows();
+    ASSERT_TRUE(WaitForOperationIdle(state, 20000));
     EXPECT_TRUE(IsApplied(state, "menudelay"));
     EXPECT_EQ(LastLine(), "applied  Menu delays");
     ASSERT_TRUE(MenuShowDelay().has_value());
@@ -59,6 +60,7 @@ TEST_F(TweakListTest, APressAppliesAtThePressAndTheNextPressReverts) {
 
     HeadlessImGui::Press();
     DrawRows();
+    ASSERT_TRUE(WaitForOperationIdle(state, 20000));
     EXPECT_FALSE(IsApplied(state, "menudelay"));
     EXPECT_EQ(LastLine(), "reverted  Menu delays");
     EXPECT_FALSE(MenuShowDelay().has_value());

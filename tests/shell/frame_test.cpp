@@ -141,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(WineClientAndRequestedSizes, FrameGeometryTest,
 
 class FrameTest : public FrameState {
   protected:
-    static void Click(ImVec2 at) { HeadlessImGui::Click(at, DrawTestFrame); }
+    static void Click(ImVec2 at) {
+        HeadlessImGui::Click(at, DrawTestFrame);
+        SettleOperations();
+    }
     HeadlessImGui imgui{ImVec2(1120, 720), 1.0f};
 };
 
@@ -186,9 +189,10 @@ TEST_F(FrameTest, TheHeaderNamesThePageAndCountsTheActiveTweaks) {
 
 TEST_F(FrameTest, TheRestorePointButtonStartsOneRequestAndIsHiddenWhileOneRuns) {
     const ImVec2 button(1120 - 28 - 150 + 75, 56 + 15);
-    // The worker cannot start here, so the outcome is known at once: a refusal.
+    // The worker cannot start here, so the outcome is known at once: a refusal. Nothing
+    // takes it before the test does.
     sim::TheMachine().threads.startError = 8;
-    Click(button);
+    HeadlessImGui::Click(button, DrawTestFrame);
     EXPECT_EQ(Log(), std::vector<std::string>{"restore point in progress..."});
     EXPECT_FALSE(RestorePointBusy.load());
 

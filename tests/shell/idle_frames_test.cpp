@@ -118,6 +118,9 @@ class ScriptedHost final : public FrameHost {
     PresentResult TestPresent() override { return PresentResult::Shown; }
     void Sleep(std::uint32_t milliseconds) override { AdvanceTo(us_ + milliseconds * 1000ull); }
     BuiltFrame BuildFrame() override {
+        // An operation a click started ends before the next frame, in both runs alike:
+        // the worker's real time must not show in the pictures of a simulated clock.
+        SettleOperations();
         // Dear ImGui wants time to pass between frames.
         const std::uint64_t elapsedUs = lastBuildUs_ ? us_ - *lastBuildUs_ : kIntervalUs;
         ImGui::GetIO().DeltaTime = static_cast<float>(std::max<std::uint64_t>(elapsedUs, 1)) / 1e6f;

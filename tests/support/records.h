@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/operation_worker.h"
 #include "platform/sim/sim.h"
 #include "state/app_state.h"
 #include "ui/shell_state.h"
@@ -18,6 +21,12 @@ inline AppState& TestState() {
 inline ShellState& TestShell() {
     static ShellState shell;
     return shell;
+}
+
+// Waits until the operation a click started has ended and its results are in TestState(),
+// as the window's next samples would take them.
+inline void SettleOperations() {
+    EXPECT_TRUE(WaitForOperationIdle(TestState(), 20000)) << "the operation did not end";
 }
 
 inline std::vector<std::string> LogMessages() {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/operation_worker.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/sim/sim.h"
@@ -17,6 +18,9 @@
 class SimTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A worker of the test before must not run on into this one's machine.
+        AppState earlier;
+        EXPECT_TRUE(WaitForOperationIdle(earlier, 20000));
         sim::Reset();
         ForgetDataFolder();
         ForgetStateFileLoad();
