@@ -85,7 +85,10 @@ class WindowsFrameHost final : public FrameHost {
     std::uint64_t RefreshIntervalUs() override {
         return ::RefreshIntervalUs(MonitorRefreshHertz(WindowOf(shell_)));
     }
-    void Sample() override { RefreshLiveFigures(state_); }
+    void Sample() override {
+        RefreshLiveFigures(state_);
+        CloseIfFinished(WindowOf(shell_));
+    }
     bool IsIconic() override { return ::IsIconic(WindowOf(shell_)) != FALSE; }
     PresentResult TestPresent() override {
         return graphics_.swapChain->Present(0, DXGI_PRESENT_TEST) == kStatusOccluded

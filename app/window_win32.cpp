@@ -3,8 +3,12 @@
 #include <imgui.h>
 #include <imgui_impl_win32.h>
 
+#include <string>
+
 #include "app/graphics_win32.h"
 #include "app/window_metrics.h"
+#include "engine/operation_worker.h"
+#include "state/text.h"
 #include "ui/scale.h"
 
 extern IMGUI_IMPL_API LRESULT ImGui_ImplWin32_WndProcHandler(HWND window, UINT message,
@@ -21,6 +25,19 @@ void ResizeSwapChain(HWND window, WPARAM kind, LPARAM size) {
     static_cast<void>(
         graphics->swapChain->ResizeBuffers(0, LOWORD(size), HIWORD(size), DXGI_FORMAT_UNKNOWN, 0));
     CreateBackBufferView(*graphics);
+}
+
+// A close asked for while an operation runs: the window closes once the worker has ended.
+bool CloseWhenIdle = false;
+
+// Windows ends the session only after asking; an operation in progress says no, and why.
+LRESULT AnswerEndSession(HWND window) {
+    const std::optional<OperationView> running = CurrentOperation();
+    if (!running)
+        return TRUE;
+    const std::u16string reason = u"Quillfarrow Optimizer is finishing: " + ToUtf16(running->label);
+    ShutdownBlockReasonCreate(window, reinterpret_cast<const wchar_t*>(reason.c_str()));
+    return FALSE;
 }
 
 LRESULT HitTestMessage(HWND window, LPARAM position) {
@@ -55,6 +72,22 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if ((wParam & 0xFFF0) == SC_KEYMENU)
                 return 0;
             break;
+        case WM_CLOSE:
+            // The close button and Alt+F4 both come here; a bulk operation stops after the
+            // tweak in progress, and the window goes when the worker has ended.
+            if (OperationRunning()) {
+                RequestOperationStop();
+                CloseWhenIdle = true;
+                return 0;
+            }
+            break;
+        case WM_QUERYENDSESSION:
+            return AnswerEndSession(window);
+        case WM_ENDSESSION:
+            // Ending anyway: each change saved its undo data before it began.
+            if (wParam)
+                RequestOperationStop();
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -62,6 +95,16 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void CloseIfFinished(HWND window) {
+    if (OperationRunning())
+        return;
+    ShutdownBlockReasonDestroy(window);
+    if (CloseWhenIdle) {
+        CloseWhenIdle = false;
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
 }
 
 bool RegisterWindowClass(HINSTANCE instance) {

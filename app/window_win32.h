@@ -10,6 +10,10 @@ inline constexpr DWORD kWindowStyle = WS_POPUP | WS_SYSMENU | WS_THICKFRAME | WS
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// At each sample: once no operation runs, withdraws the reason that held the session's end
+// and closes the window if a close was asked for meanwhile.
+void CloseIfFinished(HWND window);
+
 // Registers the window class; false when it could not be registered.
 bool RegisterWindowClass(HINSTANCE instance);
 // Creates the window centred on the primary screen.

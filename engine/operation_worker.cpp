@@ -132,7 +132,7 @@ bool StartOperation(AppState& state, OperationRequest request) {
     StopRequested = false;
     {
         const std::lock_guard hold(shared.lock);
-        shared.view = {request.control, request.label, 0,     request.total,
+        shared.view = {request.control, request.label,           0,    request.total,
                        request.reverts, platform::TickCountMs(), true, false};
     }
     shared.request = std::move(request);
@@ -161,6 +161,7 @@ void TakeWorkerReports(AppState& state) {
         static_cast<void>(TakeRestorePointResult(state));
         if (StopRequested) {
             shared.active = false;
+            StopRequested = false;
             return;
         }
         Launch(shared, state);
@@ -174,6 +175,8 @@ void TakeWorkerReports(AppState& state) {
     shared.request = {};
     shared.working = {};
     shared.active = false;
+    // A stop is for the operation it was asked of, not for the next one.
+    StopRequested = false;
 }
 
 std::optional<OperationView> CurrentOperation() {
@@ -191,7 +194,8 @@ bool OperationRunning() {
 }
 
 void RequestOperationStop() {
-    StopRequested = true;
+    if (TheShared().active)
+        StopRequested = true;
 }
 
 bool OperationStopRequested() {
@@ -248,10 +252,9 @@ OperationRequest RevertEveryRequest(const AppState& state) {
 
 OperationRequest DnsPresetRequest(std::size_t index, DomainConsent consent) {
     const DnsPreset& preset = kDnsPresets[index < kDnsPresets.size() ? index : 0];
-    return {"dns " + std::to_string(index), std::string("dns -> ") + preset.label, 1, false,
-            [&preset, consent](AppState& working) {
-                return ApplyDnsPreset(working, preset, consent);
-            }};
+    return {
+        "dns " + std::to_string(index), std::string("dns -> ") + preset.label, 1, false,
+        [&preset, consent](AppState& working) { return ApplyDnsPreset(working, preset, consent); }};
 }
 
 OperationRequest DhcpRequest() {

@@ -1,6 +1,6 @@
 // The main window's operations that the frame triggers, shaped like user32: the system's
 // move loop (ReleaseCapture, then WM_NCLBUTTONDOWN with HTCAPTION), ShowWindow(SW_MINIMIZE),
-// PostQuitMessage, Get/SetWindowPlacement, the nearest monitor's work area
+// PostMessageW(WM_CLOSE), Get/SetWindowPlacement, the nearest monitor's work area
 // (MonitorFromWindow(MONITOR_DEFAULTTONEAREST) + GetMonitorInfoW) and SetWindowPos.
 #pragma once
 
@@ -34,8 +34,8 @@ struct WindowPlacement {
 // Hands the press to the system's own move loop, which returns when the move ends.
 void WindowStartMove(WindowHandle window);
 void WindowMinimize(WindowHandle window);
-// Ends the main loop of the calling thread with this exit code.
-void WindowPostQuit(int exitCode);
+// Asks the window to close, as Alt+F4 does (WM_CLOSE); the window decides when.
+void WindowRequestClose(WindowHandle window);
 
 [[nodiscard]] Status WindowGetPlacement(WindowHandle window, WindowPlacement& placement);
 [[nodiscard]] Status WindowSetPlacement(WindowHandle window, const WindowPlacement& placement);

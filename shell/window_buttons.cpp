@@ -9,8 +9,9 @@
 
 namespace {
 
-void CloseWindow(ShellState&) {
-    platform::WindowPostQuit(0);
+// The window finishes an operation in progress before it closes.
+void CloseWindow(ShellState& shell) {
+    platform::WindowRequestClose(shell.window);
 }
 
 void MinimizeWindow(ShellState& shell) {

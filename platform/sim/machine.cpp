@@ -1,5 +1,7 @@
 #include "platform/sim/sim.h"
 
+#include <chrono>
+
 namespace sim {
 
 Machine& TheMachine() {
@@ -17,7 +19,42 @@ RestorePoints& TheRestorePoints() {
     return instance;
 }
 
+ProcessGate& TheProcessGate() {
+    static ProcessGate instance;
+    return instance;
+}
+
+void HoldProcess(const std::u16string& commandLine) {
+    ProcessGate& gate = TheProcessGate();
+    const std::lock_guard lock(gate.mutex);
+    gate.held = commandLine;
+    gate.reached = false;
+    gate.released = false;
+}
+
+bool WaitUntilHeld(std::uint32_t timeoutMs) {
+    ProcessGate& gate = TheProcessGate();
+    std::unique_lock lock(gate.mutex);
+    return gate.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&gate] { return gate.reached; });
+}
+
+void ReleaseProcess() {
+    ProcessGate& gate = TheProcessGate();
+    const std::lock_guard lock(gate.mutex);
+    gate.released = true;
+    gate.changed.notify_all();
+}
+
 void Reset() {
+    {
+        ProcessGate& gate = TheProcessGate();
+        const std::lock_guard lock(gate.mutex);
+        gate.held.clear();
+        gate.reached = false;
+        gate.released = true;
+        gate.changed.notify_all();
+    }
     {
         RestorePoints& points = TheRestorePoints();
         std::lock_guard lock(points.mutex);

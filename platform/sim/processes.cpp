@@ -5,6 +5,9 @@
 #include "platform/registry.h"
 #include "platform/sim/sim.h"
 
+#include <chrono>
+#include <mutex>
+
 namespace platform {
 namespace {
 
@@ -99,6 +102,18 @@ void PowercfgEffect(const std::u16string& commandLine) {
     sim::TheMachine().power.hibernation.hiberFilePresent = !off;
 }
 
+// A held command waits for its release, at most 20 s, as a tool that takes its time.
+void HoldWhileGated(const std::u16string& commandLine) {
+    sim::ProcessGate& gate = sim::TheProcessGate();
+    std::unique_lock lock(gate.mutex);
+    if (gate.held.empty() || gate.held != commandLine)
+        return;
+    gate.reached = true;
+    gate.changed.notify_all();
+    gate.changed.wait_for(lock, std::chrono::seconds(20), [&gate] { return gate.released; });
+    gate.held.clear();
+}
+
 }  // namespace
 
 Status RunHiddenProcess(const std::u16string& applicationPath, const std::u16string& commandLine,
@@ -110,6 +125,7 @@ Status RunHiddenProcess(const std::u16string& applicationPath, const std::u16str
     if (sim::StoppedBeforeChange())
         return Status(sim::kErrorProcessAborted);
     runner.runs.push_back({applicationPath, commandLine, deadlineMs});
+    HoldWhileGated(commandLine);
     const auto scripted = runner.exitCodes.find(commandLine);
     exitCode = scripted != runner.exitCodes.end() ? scripted->second : runner.defaultExitCode;
     if (exitCode == 0) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -235,7 +236,7 @@ struct Window {
     std::uint32_t placementError = 0;  // both placement calls fail with this when non-zero
     std::uint32_t monitorError = 0;
     bool minimized = false;
-    std::optional<int> quitCode;
+    bool closeRequested = false;
     std::vector<std::string> calls;  // every call by name, in order
 };
 
@@ -284,8 +285,26 @@ struct RestorePoints {
     std::vector<std::u16string> descriptions;  // of every request, in order
 };
 
+// A command line the simulated runner holds when it is run, until the test releases it, as a
+// system tool that takes its time: used by the worker thread, hence behind a lock and apart
+// from Machine.
+struct ProcessGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::u16string held;  // empty: none
+    bool reached = false;
+    bool released = false;
+};
+
 Machine& TheMachine();
 RestorePoints& TheRestorePoints();
+ProcessGate& TheProcessGate();
+// Holds the command line the next time it runs.
+void HoldProcess(const std::u16string& commandLine);
+// Waits, at most `timeoutMs`, until the held command runs; true when it does.
+[[nodiscard]] bool WaitUntilHeld(std::uint32_t timeoutMs);
+// Lets the held command end.
+void ReleaseProcess();
 // Kept apart from Machine so that threads still running can use it across a Reset.
 TimerResolution& TheTimerResolution();
 void Reset();

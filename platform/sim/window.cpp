@@ -28,8 +28,8 @@ void WindowMinimize(WindowHandle) {
     TheWindow("Minimize").minimized = true;
 }
 
-void WindowPostQuit(int exitCode) {
-    TheWindow("PostQuit").quitCode = exitCode;
+void WindowRequestClose(WindowHandle) {
+    TheWindow("RequestClose").closeRequested = true;
 }
 
 Status WindowGetPlacement(WindowHandle, WindowPlacement& placement) {

@@ -27,8 +27,8 @@ void WindowMinimize(WindowHandle window) {
     ShowWindow(ToHwnd(window), SW_MINIMIZE);
 }
 
-void WindowPostQuit(int exitCode) {
-    PostQuitMessage(exitCode);
+void WindowRequestClose(WindowHandle window) {
+    PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0);
 }
 
 Status WindowGetPlacement(WindowHandle window, WindowPlacement& placement) {

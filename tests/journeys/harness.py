@@ -133,6 +133,9 @@ class Screen:
                     chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
                     chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
+    def size(self):
+        return struct.unpack_from(">2I", self._data, 16)
+
     def rgb(self, x, y):
         at = self._offset + y * self._bytes_per_line + x * self._bytes_per_pixel
         b0, b1, b2 = self._data[at], self._data[at + 1], self._data[at + 2]
@@ -361,6 +364,20 @@ class Program:
 
     def pixel_is(self, x, y, colour, tolerance):
         return near(self.pixel(x, y), colour, tolerance)
+
+    # Around the status bar's dot, 16 pixels above the client area's bottom: green (READY)
+    # while no operation runs, amber while one does. The window takes an operation's end at
+    # its next 500 ms sample.
+    def status_dot_box(self):
+        height = self.capture().size()[1]
+        return (262, height - 26, 275, height - 6)
+
+    def operation_running(self):
+        return self.box_has(self.status_dot_box(), lambda rgb: near(rgb, "F5A524", 24))
+
+    def wait_until_ready(self, timeout=30):
+        wait_until(lambda: self.box_has(self.status_dot_box(), lambda rgb: near(rgb, "37E08B", 24)),
+                   timeout, "the status bar back to READY")
 
     def box_has(self, box, predicate):
         """Whether any client pixel in the box (left, top, right, bottom) satisfies it."""

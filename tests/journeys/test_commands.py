@@ -10,7 +10,8 @@ from harness import CHILD, Journey, Machine, wait_until
 from test_tweaks import FILTER_FIELD, FIRST_ROW
 
 
-NETWORK, DEBLOAT = 2, 3
+NETWORK, DEBLOAT, LOG = 2, 3, 5
+WIDTH = 1114
 CLOUDFLARE = (374, 272)
 BACK_TO_DHCP = (351, 314)
 APPX_APPLY = (992, 222)
@@ -88,6 +89,8 @@ class CommandsJourney(Journey):
         program.open_page(NETWORK)
         program.click(*CLOUDFLARE)
         wait_until(lambda: FLUSH in self.commands(), 20, "the preset's commands")
+        # The controls that change the machine wait for the operation's end.
+        program.wait_until_ready()
         applied = list(self.commands())
         program.click(*BACK_TO_DHCP)
         wait_until(lambda: self.commands().count(FLUSH) == 2, 20, "the revert's commands")
@@ -182,11 +185,13 @@ class CommandsJourney(Journey):
                 program.click(*FIRST_ROW)
                 wait_until(lambda: len(self.commands()) > before, 30, "the hibernation command")
                 self.assertEqual(self.commands()[before:], [(POWERCFG, "powercfg /h off")])
+                program.wait_until_ready()
                 lines = self.machine.session_log().count("reverted  Hibernation")
                 program.click(*FIRST_ROW)
                 wait_until(lambda: self.machine.session_log().count("reverted  Hibernation") > lines,
                            30, "the revert")
                 self.assertEqual(self.commands()[before + 1:], undo)
+                program.wait_until_ready()
                 # The stand-in changes nothing: the value is as seeded.
                 self.assertEqual(self.machine.reg_query(power, "HibernateEnabled"),
                                  ("REG_DWORD", f"0x{seeded}"))
@@ -225,3 +230,35 @@ class CommandsJourney(Journey):
         self.machine.wait_for_log_line("dns -> dhcp")
         self.assertEqual(self.machine.reg_query(INTERFACES.format("Tcpip", guid), "NameServer"),
                          ("REG_SZ", servers))
+
+    def test_the_window_works_while_the_removal_runs_and_closes_only_after_it(self):
+        """The recorder stands in for PowerShell and takes its time: it waits until the
+        journey releases it."""
+        hold = os.path.join(self.machine.prefix, "drive_c", "qf-hold-powershell.exe")
+        open(hold, "w").close()
+        self.addCleanup(lambda: os.path.exists(hold) and os.remove(hold))
+        program = self.start()
+        self.open_appx_dialog(program)
+        program.click(*CONFIRM)
+        wait_until(lambda: self.commands(), 30, "the removal started, and held")
+        wait_until(program.operation_running, 10, "the status bar naming the operation")
+
+        # Another control that would change the machine does nothing meanwhile.
+        program.click(*TASKS_APPLY)
+        # Navigation goes on: the Log page opens.
+        program.open_page(LOG)
+        # The close button waits for the operation.
+        program.click(WIDTH - 40 + 14, 30)
+        program.open_page(DEBLOAT)
+        self.assertIsNone(program.process.poll())
+        self.assertTrue(program.operation_running())
+
+        os.remove(hold)
+        self.assertEqual(program.wait_for_exit(), 0)
+        self.assertEqual(self.commands(), [(POWERSHELL, APPX_REMOVAL)])
+        log = self.machine.session_log()
+        self.assertIn("applied  Preinstalled apps\r\n", log)
+        self.assertNotIn("Telemetry tasks", log)
+        state = self.machine.data_file("state.bin")
+        self.assertIn(b"debloat-appx", state)
+        self.assertNotIn(b"debloat-tasks", state)

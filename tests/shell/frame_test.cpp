@@ -148,17 +148,17 @@ class FrameTest : public FrameState {
     HeadlessImGui imgui{ImVec2(1120, 720), 1.0f};
 };
 
-TEST_F(FrameTest, TheWindowButtonsMinimizeMaximizeAndQuit) {
+TEST_F(FrameTest, TheWindowButtonsMinimizeMaximizeAndAskToClose) {
     Click(ImVec2(1020 + 14, 30));
     EXPECT_TRUE(sim::TheMachine().window.minimized);
-    EXPECT_FALSE(sim::TheMachine().window.quitCode.has_value());
+    EXPECT_FALSE(sim::TheMachine().window.closeRequested);
 
     Click(ImVec2(1050 + 14, 30));
     EXPECT_TRUE(TestShell().WindowMaximized);
     EXPECT_EQ(sim::TheMachine().window.rect, sim::TheMachine().window.workArea);
 
     Click(ImVec2(1080 + 14, 30));
-    EXPECT_EQ(sim::TheMachine().window.quitCode, 0);
+    EXPECT_TRUE(sim::TheMachine().window.closeRequested);
 }
 
 TEST_F(FrameTest, ANavigationClickShowsItsPageInTheSameFrame) {
