@@ -2,7 +2,6 @@
 // Network tweaks.
 #include "pages/pages.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -111,10 +110,7 @@ void DrawNetworkPage(AppState& state, ShellState&, float width) {
 
     const ImVec2 listTop(origin.x, origin.y + Scaled(200) + Scaled(14));
     ImGui::SetCursorScreenPos(listTop);
-    const float bodyBottom = ImGui::GetWindowPos().y + ImGui::GetWindowSize().y;
-    // At least a pixel: ImGui reads a zero or negative height as "fill what is left".
-    const float listHeight = std::max(bodyBottom - Scaled(2) - listTop.y, 1.0f);
-    ImGui::BeginChild("##netlist", ImVec2(width, listHeight), ImGuiChildFlags_None,
+    ImGui::BeginChild("##netlist", ImVec2(width, HeightToContentBottom()), ImGuiChildFlags_None,
                       ImGuiWindowFlags_None);
     const float rowWidth = width - Scaled(12);
     DrawCategoryHeader("Network", rowWidth);
