@@ -74,9 +74,7 @@ class WindowsFrameHost final : public FrameHost {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
-            messages.any = true;
-            if (message.message == WM_QUIT)
-                messages.quit = true;
+            messages.Take(message.message);
         }
         return messages;
     }

@@ -5,6 +5,22 @@
 #include "app/idle_policy.h"
 #include "sysinfo/load_sample.h"
 
+namespace {
+
+constexpr std::uint32_t kQuitMessage = 0x0012;  // WM_QUIT
+// WM_SYSTIMER, which DefWindowProcW handles without changing anything drawn. Wine posts one
+// every hover time (400 ms) while the pointer rests over a window that asked TrackMouseEvent
+// to report its leaving, as Dear ImGui's Win32 backend does; once the pointer has left, the
+// tick posts WM_MOUSELEAVE, which counts.
+constexpr std::uint32_t kSystemTimerMessage = 0x0118;
+
+}  // namespace
+
+void FrameHost::Messages::Take(std::uint32_t message) {
+    quit = quit || message == kQuitMessage;
+    any = any || message != kSystemTimerMessage;
+}
+
 void RefreshLiveFigures(AppState& state) {
     SampleMachineLoad();
     static_cast<void>(TakeRestorePointResult(state));

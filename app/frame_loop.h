@@ -14,8 +14,11 @@ class FrameHost {
     enum class PresentResult { Shown, Occluded };
     struct Messages {
         bool quit = false;
-        // Any message was handled.
+        // A message was handled that may change what the window shows or asks for it to be
+        // drawn again.
         bool any = false;
+        // Counts one message drained from the queue, by its Win32 number.
+        void Take(std::uint32_t message);
     };
     struct BuiltFrame {
         // DrawDataSignature of the frame (app/frame_facts.h).
