@@ -83,7 +83,7 @@ class WindowsFrameHost final : public FrameHost {
     std::uint64_t RefreshIntervalUs() override {
         return ::RefreshIntervalUs(MonitorRefreshHertz(WindowOf(shell_)));
     }
-    void Sample() override { RefreshLiveFigures(state_); }
+    void Sample() override { RefreshLiveFigures(state_, shell_); }
     bool IsIconic() override { return ::IsIconic(WindowOf(shell_)) != FALSE; }
     PresentResult TestPresent() override {
         return graphics_.swapChain->Present(0, DXGI_PRESENT_TEST) == kStatusOccluded

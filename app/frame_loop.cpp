@@ -3,6 +3,9 @@
 #include "engine/operations.h"
 #include "app/frame_pacing.h"
 #include "app/idle_policy.h"
+#include "net/network_view.h"
+#include "pages/pages.h"
+#include "shell/page_table.h"
 #include "sysinfo/load_sample.h"
 
 namespace {
@@ -21,8 +24,12 @@ void FrameHost::Messages::Take(std::uint32_t message) {
     any = any || message != kSystemTimerMessage;
 }
 
-void RefreshLiveFigures(AppState& state) {
+void RefreshLiveFigures(AppState& state, const ShellState& shell) {
     SampleMachineLoad();
+    // Only for the page that shows them: under Wine one read costs more than ten frames.
+    const PageEntry* page = PageAt(shell.CurrentPage);
+    if (page != nullptr && page->draw == DrawNetworkPage)
+        RefreshNetworkView();
     static_cast<void>(TakeRestorePointResult(state));
 }
 

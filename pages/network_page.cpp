@@ -8,6 +8,7 @@
 
 #include "engine/operations.h"
 #include "net/adapters.h"
+#include "net/network_view.h"
 #include "pages/tweak_list.h"
 #include "state/text.h"
 #include "ui/fonts.h"
@@ -40,6 +41,7 @@ void DrawDomainConfirmation(AppState& state, int asked) {
         if (asked >= 0 && static_cast<std::size_t>(asked) < kDnsPresets.size()) {
             static_cast<void>(ApplyDnsPreset(state, kDnsPresets[static_cast<std::size_t>(asked)],
                                              DomainConsent::Given));
+            RefreshNetworkView();
         }
         ImGui::CloseCurrentPopup();
     }
@@ -57,7 +59,7 @@ std::string InterfaceText(const std::vector<NetAdapter>& adapters) {
 }
 
 void DrawDnsCard(AppState& state, ImVec2 origin, float width) {
-    const std::string interfaceText = InterfaceText(DiscoverAdapters());
+    const std::string interfaceText = InterfaceText(GetNetworkView().adapters);
     const bool applied = IsApplied(state, kDnsId);
     const auto at = [&](float x, float y) {
         return ImVec2(origin.x + Scaled(x), origin.y + Scaled(y));
@@ -89,6 +91,7 @@ void DrawDnsCard(AppState& state, ImVec2 origin, float width) {
                 ImGui::OpenPopup(kDomainPopup);
             } else {
                 static_cast<void>(ApplyDnsPreset(state, preset));
+                RefreshNetworkView();
             }
         }
     }
@@ -99,12 +102,26 @@ void DrawDnsCard(AppState& state, ImVec2 origin, float width) {
     if (StyledButton("BACK TO DHCP", ColTextSecondary, ColSurface, ColSurfaceHover,
                      ImVec2(Scaled(140), Scaled(28)))) {
         static_cast<void>(RevertDnsToDhcp(state));
+        RefreshNetworkView();
     }
+}
+
+// True on the first frame after one that did not draw the page, and on the very first.
+bool CameIntoView() {
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID key = ImGui::GetID("##drawnframe");
+    const int frame = ImGui::GetFrameCount();
+    const bool came = storage->GetInt(key, -1) != frame - 1;
+    storage->SetInt(key, frame);
+    return came;
 }
 
 }  // namespace
 
 void DrawNetworkPage(AppState& state, ShellState&, float width) {
+    // Not every frame: while the page stays, the load sample reads them (RefreshLiveFigures).
+    if (CameIntoView())
+        RefreshNetworkView();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     DrawDnsCard(state, origin, width);
 

@@ -12,6 +12,8 @@
 #include "app/frame_loop.h"
 #include "app/frame_pacing.h"
 #include "app/idle_policy.h"
+#include "shell/frame.h"
+#include "support/headless_imgui.h"
 #include "support/sim_fixture.h"
 
 namespace {
@@ -357,7 +359,7 @@ class LiveFiguresLoopTest : public SimTest {
         SimTest::SetUp();
         RestorePointStatus.store(RestorePointOutcome::None);
         host.intervalUs = 100'000;  // samples on the turns at ticks 10000, 10600, 11200, ...
-        host.sampleWork = [this] { RefreshLiveFigures(state); };
+        host.sampleWork = [this] { RefreshLiveFigures(state, shell); };
         host.quitAt = [](int turn) { return turn == 13; };
         // The machine gains memory after the first turn.
         host.drawWork = [this](int) {
@@ -367,6 +369,7 @@ class LiveFiguresLoopTest : public SimTest {
     }
     CountingHost host;
     AppState state;
+    ShellState shell;
     std::vector<std::uint64_t> shownMemory;  // MemTotal as each built frame saw it
 };
 
@@ -412,6 +415,31 @@ TEST_F(LiveFiguresLoopTest, LeftAloneTheWindowShowsOneFramePerChangedSample) {
     EXPECT_EQ(host.samples, 20);
     EXPECT_EQ(host.presents, 11);
     EXPECT_EQ(host.builds, 20 + 11);
+}
+
+TEST_F(LiveFiguresLoopTest, TheAdaptersAreReadOncePerSampleWhileTheNetworkPageShows) {
+    // Two seconds of frames that change every turn, the real frame built each time.
+    const struct {
+        const char* page;
+        int index;
+        bool shows;  // the adapters
+    } pages[] = {{"Network", 2, true}, {"Dashboard", 0, false}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page);
+        SimTest::SetUp();
+        HeadlessImGui imgui(ImVec2(1120, 720), 1.0f);
+        CountingHost shown;
+        shown.sampleWork = [this] { RefreshLiveFigures(state, shell); };
+        shown.drawWork = [this](int) { HeadlessImGui::Frame([this] { DrawFrame(state, shell); }); };
+        shown.quitAt = [&shown](int) { return shown.TickMs() >= 12000; };
+        shell.CurrentPage = page.index;
+        RunIdle(shown);
+        EXPECT_EQ(shown.samples, 4);
+        EXPECT_GT(shown.builds, 100);
+        // One read per sample, and one by the frame that brings the page into view.
+        const std::size_t reads = sim::TheMachine().network.bufferSizes.size();
+        EXPECT_EQ(reads, page.shows ? static_cast<std::size_t>(shown.samples) + 1 : 0u);
+    }
 }
 
 TEST_F(LiveFiguresLoopTest, APointerRestingOverTheWindowCostsWhatNoPointerCosts) {
