@@ -198,6 +198,28 @@ TEST_F(FrameTest, ANavigationClickShowsItsPageInTheSameFrame) {
     EXPECT_EQ(TestShell().CurrentPage, 2);
 }
 
+// Short enough for the Dashboard to scroll.
+class ShortFrameTest : public FrameState {
+  protected:
+    HeadlessImGui imgui{ImVec2(1120, 500), 1.0f};
+};
+
+TEST_F(ShortFrameTest, AnotherPageStartsAtItsTopInItsFirstFrame) {
+    HeadlessImGui::MoveMouse(ImVec2(700, 300));
+    DrawFrames(2);
+    for (int notch = 0; notch < 5; ++notch) {
+        ImGui::GetIO().AddMouseWheelEvent(0, -1);
+        DrawFrames(1);
+    }
+    ASSERT_GT(HeadlessImGui::WindowNamed("##body")->Scroll.y, 0.0f);
+
+    TestShell().CurrentPage = 1;
+    DrawFrames(1);
+    EXPECT_EQ(HeadlessImGui::WindowNamed("##body")->Scroll.y, 0.0f);
+    // The Tweaks list where the page puts it: 44 pixels below the body's padded corner.
+    EXPECT_NEAR(HeadlessImGui::WindowNamed("##list")->Pos.y, 117 + 22 + 44, 1.0f);
+}
+
 TEST_F(FrameTest, TheHeaderNamesThePageAndCountsTheActiveTweaks) {
     EXPECT_EQ(PageCaption(0, 0), "SYSTEM STATUS   /   0 ACTIVE TWEAKS");
     EXPECT_EQ(PageBreadcrumb(5), "LOG");
