@@ -74,9 +74,7 @@ class WindowsFrameHost final : public FrameHost {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
-            messages.any = true;
-            if (message.message == WM_QUIT)
-                messages.quit = true;
+            messages.Take(message.message);
         }
         return messages;
     }
@@ -86,7 +84,7 @@ class WindowsFrameHost final : public FrameHost {
         return ::RefreshIntervalUs(MonitorRefreshHertz(WindowOf(shell_)));
     }
     void Sample() override {
-        RefreshLiveFigures(state_);
+        RefreshLiveFigures(state_, shell_);
         CloseIfFinished(WindowOf(shell_));
     }
     bool IsIconic() override { return ::IsIconic(WindowOf(shell_)) != FALSE; }

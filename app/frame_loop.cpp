@@ -4,10 +4,33 @@
 #include "engine/operations.h"
 #include "app/frame_pacing.h"
 #include "app/idle_policy.h"
+#include "net/network_view.h"
+#include "pages/pages.h"
+#include "shell/page_table.h"
 #include "sysinfo/load_sample.h"
 
-void RefreshLiveFigures(AppState& state) {
+namespace {
+
+constexpr std::uint32_t kQuitMessage = 0x0012;  // WM_QUIT
+// WM_SYSTIMER, which DefWindowProcW handles without changing anything drawn. Wine posts one
+// every hover time (400 ms) while the pointer rests over a window that asked TrackMouseEvent
+// to report its leaving, as Dear ImGui's Win32 backend does; once the pointer has left, the
+// tick posts WM_MOUSELEAVE, which counts.
+constexpr std::uint32_t kSystemTimerMessage = 0x0118;
+
+}  // namespace
+
+void FrameHost::Messages::Take(std::uint32_t message) {
+    quit = quit || message == kQuitMessage;
+    any = any || message != kSystemTimerMessage;
+}
+
+void RefreshLiveFigures(AppState& state, const ShellState& shell) {
     SampleMachineLoad();
+    // Only for the page that shows them: under Wine one read costs more than ten frames.
+    const PageEntry* page = PageAt(shell.CurrentPage);
+    if (page != nullptr && page->draw == DrawNetworkPage)
+        RefreshNetworkView();
     TakeWorkerReports(state);
 }
 

@@ -8,14 +8,18 @@
 #include <string>
 
 #include "state/app_state.h"
+#include "ui/shell_state.h"
 
 class FrameHost {
   public:
     enum class PresentResult { Shown, Occluded };
     struct Messages {
         bool quit = false;
-        // Any message was handled.
+        // A message was handled that may change what the window shows or asks for it to be
+        // drawn again.
         bool any = false;
+        // Counts one message drained from the queue, by its Win32 number.
+        void Take(std::uint32_t message);
     };
     struct BuiltFrame {
         // DrawDataSignature of the frame (app/frame_facts.h).
@@ -54,8 +58,9 @@ inline constexpr int kScreenshotFrame = 24;
 inline constexpr std::uint64_t kSampleIntervalMs = 500;
 
 // The every-500-ms work of the loop, also while the window is minimized: the load figures
-// of the machine record, then the outcome of a finished restore-point worker.
-void RefreshLiveFigures(AppState& state);
+// of the machine record, the network view while the Network page is current, then the
+// outcome of a finished restore-point worker.
+void RefreshLiveFigures(AppState& state, const ShellState& shell);
 
 struct LoopOptions {
     // A screenshot run: every turn draws and presents, unpaced, and the 24th frame is

@@ -2,7 +2,8 @@
 // context without a renderer, 1120 × 720 at UI scale 1, with the interface fonts loaded as
 // the program loads them, 400 log entries, every other catalog tweak applied and a toast
 // showing. Prints the median and the 95th percentile per page, and how many times over the
-// frame fills the display, in all and by window; asserts nothing.
+// frame fills the display, in all and by window; then the same figures for the Network
+// page's read of the adapters at each load sample. Asserts nothing.
 //
 //     qf_frame_bench [frames per page]
 #include <imgui.h>
@@ -16,6 +17,7 @@
 
 #include "bench/frame_machine.h"
 #include "engine/catalog.h"
+#include "net/network_view.h"
 #include "platform/clock.h"
 #include "state/app_state.h"
 #include "sysinfo/snapshot.h"
@@ -221,6 +223,20 @@ int main(int argc, char** argv) {
             drawData->TotalVtxCount, commands);
         PrintFill(drawData);
     }
+    // The Network page's one cost outside its frames: the adapters read at each load sample.
+    constexpr int kReads = 100;
+    std::vector<std::uint64_t> reads(kReads);
+    for (std::uint64_t& read : reads) {
+        const std::uint64_t start = frame_bench::FrameClockNs();
+        RefreshNetworkView();
+        read = frame_bench::FrameClockNs() - start;
+    }
+    std::sort(reads.begin(), reads.end());
+    std::printf(
+        "network view refresh, at each load sample while the Network page shows: median %.3f "
+        "ms, 95th percentile %.3f ms (%d reads)\n",
+        Milliseconds(reads[reads.size() / 2]), Milliseconds(reads[reads.size() * 95 / 100]),
+        kReads);
     ImGui::DestroyContext();
     return 0;
 }

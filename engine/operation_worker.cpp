@@ -7,6 +7,7 @@
 
 #include "engine/catalog.h"
 #include "engine/profiles.h"
+#include "net/network_view.h"
 #include "platform/clock.h"
 #include "platform/threads.h"
 #include "state/session_log.h"
@@ -169,6 +170,9 @@ void TakeWorkerReports(AppState& state) {
     }
     if (!finished)
         return;
+    // The interface the Network page names may have changed with the servers.
+    if (shared.view.control.starts_with("dns") || shared.view.control == "dhcp")
+        RefreshNetworkView();
     if (shared.thread.Valid())
         static_cast<void>(platform::ThreadWait(shared.thread, 10000));
     shared.thread.reset();

@@ -2,7 +2,6 @@
 // Network tweaks.
 #include "pages/pages.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "engine/operations.h"
 #include "pages/running_controls.h"
 #include "net/adapters.h"
+#include "net/network_view.h"
 #include "pages/tweak_list.h"
 #include "state/text.h"
 #include "ui/fonts.h"
@@ -59,7 +59,7 @@ std::string InterfaceText(const std::vector<NetAdapter>& adapters) {
 }
 
 void DrawDnsCard(AppState& state, ImVec2 origin, float width) {
-    const std::string interfaceText = InterfaceText(DiscoverAdapters());
+    const std::string interfaceText = InterfaceText(GetNetworkView().adapters);
     const bool applied = IsApplied(state, kDnsId);
     const auto at = [&](float x, float y) {
         return ImVec2(origin.x + Scaled(x), origin.y + Scaled(y));
@@ -109,18 +109,28 @@ void DrawDnsCard(AppState& state, ImVec2 origin, float width) {
     ImGui::EndDisabled();
 }
 
+// True on the first frame after one that did not draw the page, and on the very first.
+bool CameIntoView() {
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID key = ImGui::GetID("##drawnframe");
+    const int frame = ImGui::GetFrameCount();
+    const bool came = storage->GetInt(key, -1) != frame - 1;
+    storage->SetInt(key, frame);
+    return came;
+}
+
 }  // namespace
 
 void DrawNetworkPage(AppState& state, ShellState&, float width) {
+    // Not every frame: while the page stays, the load sample reads them (RefreshLiveFigures).
+    if (CameIntoView())
+        RefreshNetworkView();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     DrawDnsCard(state, origin, width);
 
     const ImVec2 listTop(origin.x, origin.y + Scaled(200) + Scaled(14));
     ImGui::SetCursorScreenPos(listTop);
-    const float bodyBottom = ImGui::GetWindowPos().y + ImGui::GetWindowSize().y;
-    // At least a pixel: ImGui reads a zero or negative height as "fill what is left".
-    const float listHeight = std::max(bodyBottom - Scaled(2) - listTop.y, 1.0f);
-    ImGui::BeginChild("##netlist", ImVec2(width, listHeight), ImGuiChildFlags_None,
+    ImGui::BeginChild("##netlist", ImVec2(width, HeightToContentBottom()), ImGuiChildFlags_None,
                       ImGuiWindowFlags_None);
     const float rowWidth = width - Scaled(12);
     DrawCategoryHeader("Network", rowWidth);

@@ -2,8 +2,6 @@
 // file in Notepad and empty the in-memory list.
 #include "pages/session_page.h"
 
-#include <algorithm>
-
 #include "engine/operations.h"
 #include "pages/pages.h"
 #include "platform/processes.h"
@@ -68,10 +66,7 @@ void DrawSessionPage(AppState& state, ShellState&, float width) {
     }
     const float top = origin.y + Scaled(44);
     ImGui::SetCursorScreenPos(ImVec2(origin.x, top));
-    // Down to 2 pixels above the body's bottom edge. Never 0 or less, which Dear ImGui would
-    // read as "fill the rest".
-    const float bottom = ImGui::GetWindowPos().y + ImGui::GetWindowSize().y - Scaled(2);
-    ImGui::BeginChild("##log", ImVec2(width, std::max(bottom - top, 1.0f)), 0, 0);
+    ImGui::BeginChild("##log", ImVec2(width, HeightToContentBottom()), 0, 0);
     if (state.LogEntries.empty()) {
         TextStyled(2, 10, ColTextMuted, "NO ENTRIES.");
     } else {

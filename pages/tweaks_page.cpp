@@ -58,10 +58,7 @@ void DrawTweaksPage(AppState& state, ShellState& shell, float width) {
 
     const ImVec2 listTop(origin.x, origin.y + Scaled(44));
     ImGui::SetCursorScreenPos(listTop);
-    const float bodyBottom = ImGui::GetWindowPos().y + ImGui::GetWindowSize().y;
-    // At least a pixel: ImGui reads a zero or negative height as "fill what is left".
-    const float listHeight = std::max(bodyBottom - Scaled(2) - listTop.y, 1.0f);
-    ImGui::BeginChild("##list", ImVec2(width, listHeight), ImGuiChildFlags_None,
+    ImGui::BeginChild("##list", ImVec2(width, HeightToContentBottom()), ImGuiChildFlags_None,
                       ImGuiWindowFlags_None);
     const auto filterEnd = std::find(filter.begin(), filter.end(), '\0');
     const std::string_view filterText(filter.data(),

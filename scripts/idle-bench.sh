@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prints what the shown window costs under Wine in a virtual display (Xvfb, no vertical
 # blank): the processor time of the program's process per second and the frames it
-# presents per second, first with the pointer outside the window, then with the pointer
+# presents per second, first with the pointer outside the window, then resting over it, then
 # moving over it; and which of the process's threads spend that time. Frames are counted from
 # outside, as the Present calls in a Wine trace of the dxgi channel. Asserts nothing.
 # scripts/bench.sh calls it; it builds what it needs.
@@ -103,6 +103,11 @@ measure() {
         note="; $moves pointer moves, one every $((seconds * 1000 / moves)) ms"
     }
     phase "pointer outside" still
+    # Over the middle of the window, a second before the phase so that the frames the move
+    # itself draws are not counted.
+    xdotool mousemove --sync 960 540
+    sleep 1
+    phase "pointer resting over the window" still
     phase "pointer moving over the window" moving
     phase "pointer outside again" still
     # The window's close button, 26 pixels from the right edge of the client area; the

@@ -83,6 +83,13 @@ void DrawRestorePointArea(AppState& state, ImDrawList* drawList, float width) {
 }
 
 void DrawBody(AppState& state, ShellState& shell, float mainLeft, float width, float height) {
+    // The pages share the body, and a scroll belongs to the page it was made on: another page
+    // starts at its top, from its first frame.
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID bodyPageKey = ImGui::GetID("##bodypage");
+    if (storage->GetInt(bodyPageKey, shell.CurrentPage) != shell.CurrentPage)
+        ImGui::SetNextWindowScroll(ImVec2(0, 0));
+    storage->SetInt(bodyPageKey, shell.CurrentPage);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(Scaled(28), Scaled(22)));
     ImGui::SetCursorScreenPos(ImVec2(mainLeft, Scaled(117)));
     ImGui::BeginChild("##body", ImVec2(width - mainLeft, height - Scaled(149)),

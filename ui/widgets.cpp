@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <cstdarg>
@@ -23,6 +24,11 @@ void PutWindowText(ImFont* font, float size, ImVec2 position, ImU32 colour, std:
 
 float Scaled(float value) {
     return value * UiScale;
+}
+
+float HeightToContentBottom() {
+    // Both the cursor and the content area move with the scroll, so their difference does not.
+    return std::max(ImGui::GetContentRegionAvail().y, 1.0f);
 }
 
 ImVec2 TextSize(ImFont* font, float pixelSize, std::string_view text) {

@@ -10,6 +10,11 @@
 
 // A layout size at the UI scale.
 float Scaled(float value);
+// The height from the cursor down to the bottom of the current window's padded content
+// area, counted as if the window were not scrolled: a list that tall fills the window and
+// leaves it nothing to scroll. At least a pixel: ImGui reads a zero or negative height as
+// "fill what is left".
+float HeightToContentBottom();
 // The size of `text` in `font` at `pixelSize` (already scaled), without wrapping.
 ImVec2 TextSize(ImFont* font, float pixelSize, std::string_view text);
 // `text` in `font` at `pixelSize` (already scaled) into the draw list.

@@ -61,7 +61,9 @@ TEST_F(TelemetryTasksTest, ATaskThatCannotBeReadRefusesTheCaptureWithNothingReco
         SCOPED_TRACE(row.name);
         sim::Reset();
         state = AppState{};
-        state.BackupStore[TaskMemoryKey("debloat-tasks", kProxy)] = "1";  // an earlier capture
+        // An earlier capture.
+        state.BackupStore.insert_or_assign(TaskMemoryKey("debloat-tasks", kProxy),
+                                           std::string(1, '1'));
         if (row.wholeService)
             sim::TheMachine().scheduledTasks.connectError = kAccessDenied;
         else

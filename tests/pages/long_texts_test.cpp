@@ -20,6 +20,7 @@
 #include "engine/catalog.h"
 #include "engine/profiles.h"
 #include "net/dns.h"
+#include "net/network_view.h"
 #include "pages/session_page.h"
 #include "platform/registry.h"
 #include "platform/sim/sim.h"
@@ -392,6 +393,7 @@ TEST_P(LongTextsTest, Network) {
     for (const char16_t* alias : {kAdapter, kRenamedAdapter}) {
         SCOPED_TRACE(ToUtf8(alias));
         sim::TheMachine().network.adapters.front().friendlyName = alias;
+        RefreshNetworkView();  // as the load sample does while the page shows
         Show(2);
         std::vector<Expected> expected = Rows(left, "Network");
         expected.push_back({"dns card",

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "net/dns.h"
+#include "net/network_view.h"
 #include "pages/body_fixture.h"
 #include "pages/pages.h"
 #include "platform/registry.h"
@@ -75,6 +77,18 @@ class NetworkPageTest : public BodyTest {
     }
     ImVec2 DhcpButton() const { return At(18 + 70, 160 + 14); }
     void ClickPreset(int index) const { Click(DrawNetworkPage, PresetButton(index)); }
+    static bool DialogShown() {
+        const ImGuiWindow* dialog = HeadlessImGui::WindowNamed("##confirmdns");
+        return dialog != nullptr && dialog->Active && !dialog->Hidden;
+    }
+    // The CONFIRM button by its danger fill; CANCEL is just right of it.
+    static ImRect ConfirmRect() {
+        return HeadlessImGui::ColourBox(HeadlessImGui::WindowNamed("##confirmdns")->DrawList,
+                                        Rgba(0xFF5C5C14));
+    }
+    ImVec2 CancelCentre() const {
+        return ImVec2(ConfirmRect().Max.x + S(8) + S(60), ConfirmRect().GetCenter().y);
+    }
 
     // The card's text drawn at (+x, +y), after a frame that bakes its glyphs.
     std::optional<DrawnText> CardTextAt(float x, float y) const {
@@ -139,9 +153,62 @@ TEST_F(NetworkPageTest, TheCardNamesTheFirstInterfaceThatIsUp) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         UseAdapters(row.adapters);
+        RefreshNetworkView();  // as the load sample does while the page shows
         EXPECT_EQ(InterfaceShown(), row.shown);
         EXPECT_EQ(StateShown(), "system");
     }
+}
+
+TEST_F(NetworkPageTest, TheInterfacesAreReadWhenThePageComesIntoViewAndAfterEachDnsChange) {
+    const auto renameTo = [](const char16_t* alias) {
+        sim::TheMachine().network.adapters.front().friendlyName = alias;
+    };
+    const auto reads = [] { return sim::TheMachine().network.bufferSizes.size(); };
+    UseEthernetWithOwnServer();
+    EXPECT_EQ(InterfaceShown(), "Ethernet");
+    EXPECT_EQ(reads(), 1u);
+
+    // Not every frame.
+    renameTo(u"Ethernet 2");
+    for (int frame = 0; frame < 20; ++frame)
+        DrawPage(DrawNetworkPage);
+    EXPECT_EQ(InterfaceShown(), "Ethernet");
+    EXPECT_EQ(reads(), 1u);
+
+    // A frame without the page, as another page's, then the page again.
+    DrawPage([](float) {});
+    EXPECT_EQ(InterfaceShown(), "Ethernet 2");
+    EXPECT_EQ(reads(), 2u);
+
+    // Each DNS change: the change lists the interfaces itself, and the page after it.
+    const struct {
+        const char* change;
+        const char16_t* alias;
+        std::function<void()> click;
+    } changes[] = {
+        {"preset", u"Ethernet 3", [&] { ClickPreset(0); }},
+        {"back to DHCP", u"Ethernet 4", [&] { Click(DrawNetworkPage, DhcpButton()); }},
+        {"preset confirmed on a domain", u"Ethernet 5",
+         [&] {
+             sim::TheMachine().systemInfo.joinedToDomain = true;
+             ClickPreset(1);
+             DrawPage(DrawNetworkPage);  // an auto-sized window shows from its second frame
+             Click(DrawNetworkPage, ConfirmRect().GetCenter());
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        renameTo(c.alias);
+        c.click();
+        EXPECT_EQ(InterfaceShown(), ToUtf8(c.alias));
+        const std::size_t readsAfterTheChange = reads();
+        for (int frame = 0; frame < 20; ++frame)
+            DrawPage(DrawNetworkPage);
+        EXPECT_EQ(reads(), readsAfterTheChange);
+    }
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"dns -> CLOUDFLARE 1.1.1.1", "reverted  DNS Cloudflare",
+                                        "dns -> dhcp", "dns -> GOOGLE 8.8.8.8"}));
 }
 
 TEST_F(NetworkPageTest, ANameTooWideForTheCardIsCutWithAnEllipsis) {
@@ -386,7 +453,7 @@ TEST_P(NetworkPageLayoutTest, TheCardItsButtonsAndTheListLieWhereTheLayoutPutsTh
     EXPECT_NEAR(list->Pos.y, Origin().y + S(214), 1.5f);
     EXPECT_NEAR(list->Size.x, PageWidth(), 1.5f);
     EXPECT_NEAR(list->Pos.y + list->Size.y,
-                bodyLayout.bodyPosition.y + bodyLayout.bodySize.y - S(2), 1.5f);
+                bodyLayout.bodyPosition.y + bodyLayout.bodySize.y - S(22), 1.5f);
 
     for (const auto& [x, y, text] :
          {std::tuple{18.0f, 18.0f, "DNS"}, std::tuple{18.0f, 66.0f, "INTERFACE"},
@@ -403,21 +470,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, NetworkPageLayoutTest, ::testing::Values(1.0f, 
 
 }  // namespace
 
-class DomainPresetTest : public NetworkPageTest {
-  protected:
-    static bool DialogShown() {
-        const ImGuiWindow* dialog = HeadlessImGui::WindowNamed("##confirmdns");
-        return dialog != nullptr && dialog->Active && !dialog->Hidden;
-    }
-    // The CONFIRM button by its danger fill; CANCEL is just right of it.
-    static ImRect ConfirmRect() {
-        return HeadlessImGui::ColourBox(HeadlessImGui::WindowNamed("##confirmdns")->DrawList,
-                                        Rgba(0xFF5C5C14));
-    }
-    ImVec2 CancelCentre() const {
-        return ImVec2(ConfirmRect().Max.x + S(8) + S(60), ConfirmRect().GetCenter().y);
-    }
-};
+// The dialog a public preset asks on a machine joined to a domain.
+using DomainPresetTest = NetworkPageTest;
 
 TEST_F(DomainPresetTest, OnADomainAPresetRunsOnlyOnceTheUserConfirms) {
     const struct {

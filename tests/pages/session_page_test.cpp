@@ -56,7 +56,7 @@ TEST_P(SessionPageTest, TheListFillsTheBodyBelowTheButtons) {
     EXPECT_NEAR(list->Pos.x, origin.x, 1.0f);
     EXPECT_NEAR(list->Pos.y, origin.y + S(44), 1.0f);
     EXPECT_NEAR(list->Size.x, PageWidth(), 1.0f);
-    EXPECT_NEAR(list->Pos.y + list->Size.y, body->Pos.y + body->Size.y - S(2), 1.0f);
+    EXPECT_NEAR(list->Pos.y + list->Size.y, body->Pos.y + body->Size.y - S(22), 1.0f);
 }
 
 TEST_P(SessionPageTest, WithoutEntriesTheListSaysSo) {

@@ -12,17 +12,29 @@
 #include "app/frame_loop.h"
 #include "app/frame_pacing.h"
 #include "app/idle_policy.h"
+#include "shell/frame.h"
+#include "support/headless_imgui.h"
 #include "support/sim_fixture.h"
 
 namespace {
 
 constexpr std::uint64_t kIntervalUs = 16'667;
+// Win32 message numbers.
+constexpr std::uint32_t kPaint = 0x000F;
+constexpr std::uint32_t kSystemTimer = 0x0118;
+constexpr std::uint32_t kMouseMove = 0x0200;
+using MessageList = std::vector<std::uint32_t>;
 
 class CountingHost final : public FrameHost {
   public:
     // Turn numbers count message pumps, from 1.
     std::function<bool(int turn)> quitAt = [](int) { return false; };
-    std::function<bool(int turn)> messagesAt = [](int) { return false; };
+    // The messages a turn drains, besides the posted ones.
+    std::function<MessageList(int turn)> messagesAt = [](int) { return MessageList{}; };
+    // One message posted every `postedEveryMs` from the start, as a timer would post it; it
+    // ends a wait for messages. 0: none.
+    std::uint64_t postedEveryMs = 0;
+    std::uint32_t postedMessage = 0;
     std::function<bool(int turn)> iconicAt = [](int) { return false; };
     std::function<bool(int turn)> occludedAt = [](int) { return false; };
     std::function<bool(int turn)> inputAt = [](int) { return false; };
@@ -52,7 +64,13 @@ class CountingHost final : public FrameHost {
 
     Messages PumpMessages() override {
         ++turns;
-        return {quitAt(turns) || turns >= 100000, messagesAt(turns)};
+        Messages messages;
+        messages.quit = quitAt(turns) || turns >= 100000;
+        for (const std::uint32_t message : messagesAt(turns))
+            messages.Take(message);
+        for (; postedEveryMs != 0 && NextPostedMs() <= TickMs(); nextPostedMs_ += postedEveryMs)
+            messages.Take(postedMessage);
+        return messages;
     }
     std::uint64_t TickMs() override { return tickBaseMs + us / 1000; }
     std::uint64_t NowUs() override { return us; }
@@ -90,12 +108,23 @@ class CountingHost final : public FrameHost {
     void WaitForMessages(std::uint32_t timeoutMs) override {
         messageWaitsMs.push_back(timeoutMs);
         messageWaitTicks.push_back(TickMs());
-        us += timeoutMs * 1000ull;
+        std::uint64_t until = us + timeoutMs * 1000ull;
+        if (postedEveryMs != 0)
+            until = std::min(until, std::max(us, (NextPostedMs() - tickBaseMs) * 1000));
+        us = until;
     }
     void SaveScreenshot(const std::u16string& path) override {
         ++shots;
         shotPath = path;
     }
+
+  private:
+    std::uint64_t NextPostedMs() {
+        if (nextPostedMs_ == 0)
+            nextPostedMs_ = tickBaseMs + postedEveryMs;
+        return nextPostedMs_;
+    }
+    std::uint64_t nextPostedMs_ = 0;
 };
 
 // No message logged: the toast never bounds an idle wait.
@@ -233,7 +262,11 @@ TEST(FrameLoop, AMessageShowsTheNextFrameAndOneMoreFrameIsBuiltBeforeWaiting) {
     // Nothing changes but a message arrives at turn 3 (the pointer moved over empty space)
     // and at turn 5 (a paint request); the frame on screen is what a message drew.
     host.frameAt = [](int) { return 7u; };
-    host.messagesAt = [](int turn) { return turn == 3 || turn == 5; };
+    host.messagesAt = [](int turn) {
+        return turn == 3   ? MessageList{kMouseMove}
+               : turn == 5 ? MessageList{kPaint}
+                           : MessageList{};
+    };
     host.quitAt = [](int turn) { return turn == 7; };
     RunIdle(host);
     EXPECT_EQ(host.builds, 6);
@@ -275,7 +308,9 @@ TEST_P(BusyLoopTest, FramesAreBuiltEveryTurnPacedWhileBusyThoughNothingChanges) 
     host.frameAt = [](int) { return 7u; };
     // A key press at turn 3 and its release at turn 12, or a restore point made meanwhile.
     const bool input = GetParam() == std::string_view("input held");
-    host.messagesAt = [](int turn) { return turn == 3 || turn == 12; };
+    host.messagesAt = [](int turn) {
+        return turn == 3 || turn == 12 ? MessageList{kMouseMove} : MessageList{};
+    };
     host.inputAt = [input](int turn) { return input && turn >= 3 && turn < 12; };
     host.drawWork = [input](int turn) {
         if (!input)
@@ -324,7 +359,7 @@ class LiveFiguresLoopTest : public SimTest {
         SimTest::SetUp();
         RestorePointStatus.store(RestorePointOutcome::None);
         host.intervalUs = 100'000;  // samples on the turns at ticks 10000, 10600, 11200, ...
-        host.sampleWork = [this] { RefreshLiveFigures(state); };
+        host.sampleWork = [this] { RefreshLiveFigures(state, shell); };
         host.quitAt = [](int turn) { return turn == 13; };
         // The machine gains memory after the first turn.
         host.drawWork = [this](int) {
@@ -334,6 +369,7 @@ class LiveFiguresLoopTest : public SimTest {
     }
     CountingHost host;
     AppState state;
+    ShellState shell;
     std::vector<std::uint64_t> shownMemory;  // MemTotal as each built frame saw it
 };
 
@@ -379,6 +415,66 @@ TEST_F(LiveFiguresLoopTest, LeftAloneTheWindowShowsOneFramePerChangedSample) {
     EXPECT_EQ(host.samples, 20);
     EXPECT_EQ(host.presents, 11);
     EXPECT_EQ(host.builds, 20 + 11);
+}
+
+TEST_F(LiveFiguresLoopTest, TheAdaptersAreReadOncePerSampleWhileTheNetworkPageShows) {
+    // Two seconds of frames that change every turn, the real frame built each time.
+    const struct {
+        const char* page;
+        int index;
+        bool shows;  // the adapters
+    } pages[] = {{"Network", 2, true}, {"Dashboard", 0, false}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page);
+        SimTest::SetUp();
+        HeadlessImGui imgui(ImVec2(1120, 720), 1.0f);
+        CountingHost shown;
+        shown.sampleWork = [this] { RefreshLiveFigures(state, shell); };
+        shown.drawWork = [this](int) { HeadlessImGui::Frame([this] { DrawFrame(state, shell); }); };
+        shown.quitAt = [&shown](int) { return shown.TickMs() >= 12000; };
+        shell.CurrentPage = page.index;
+        RunIdle(shown);
+        EXPECT_EQ(shown.samples, 4);
+        EXPECT_GT(shown.builds, 100);
+        // One read per sample, and one by the frame that brings the page into view.
+        const std::size_t reads = sim::TheMachine().network.bufferSizes.size();
+        EXPECT_EQ(reads, page.shows ? static_cast<std::size_t>(shown.samples) + 1 : 0u);
+    }
+}
+
+TEST_F(LiveFiguresLoopTest, APointerRestingOverTheWindowCostsWhatNoPointerCosts) {
+    // As LeftAloneTheWindowShowsOneFramePerChangedSample, with a message every 400 ms from
+    // tick 10400 to 19600: the tick Wine posts while the pointer rests over the window, which
+    // changes nothing, or a pointer that really moves.
+    constexpr int kTicks = 24;
+    const struct {
+        const char* what;
+        std::uint64_t everyMs;
+        std::uint32_t message;
+        int presents;
+        // Each tick wakes the loop for one frame, which is not shown.
+        std::optional<int> builds;
+    } cases[] = {
+        {"no pointer", 0, 0, 11, 31},
+        {"a resting pointer: a system timer tick every 400 ms", 400, kSystemTimer, 11, 31 + kTicks},
+        {"a pointer moved every 400 ms", 400, kMouseMove, 11 + kTicks, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingHost pointer;
+        pointer.postedEveryMs = c.everyMs;
+        pointer.postedMessage = c.message;
+        pointer.frameAt = [&pointer](int) {
+            return static_cast<std::uint64_t>(pointer.samples / 2);
+        };
+        pointer.quitAt = [&pointer](int) { return pointer.TickMs() >= 20000; };
+        RunIdle(pointer);
+        EXPECT_EQ(pointer.samples, 20);
+        EXPECT_EQ(pointer.presents, c.presents);
+        if (c.builds) {
+            EXPECT_EQ(pointer.builds, *c.builds);
+        }
+    }
 }
 
 }  // namespace

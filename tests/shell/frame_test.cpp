@@ -135,6 +135,28 @@ TEST_P(FrameGeometryTest, NavigationItemsStack41PixelsApart14FromTheSidebarsEdge
     }
 }
 
+TEST_P(FrameGeometryTest, AWheelOverThePageBesideItsListLeavesTheBodyUnscrolled) {
+    struct Page {
+        int index;
+        float listTop;  // below the page's origin
+    };
+    for (const Page page : {Page{1, 44}, Page{2, 214}, Page{5, 44}}) {
+        SCOPED_TRACE(PageTitles[static_cast<std::size_t>(page.index)]);
+        TestShell().CurrentPage = page.index;
+        // Just above the list, inside the body's padding on the left.
+        HeadlessImGui::MoveMouse(ImVec2(S(236 + 28 + 100), S(117 + 22 + page.listTop - 3)));
+        DrawFrames(2);
+        for (int notch = 0; notch < 5; ++notch) {
+            ImGui::GetIO().AddMouseWheelEvent(0, -1);
+            DrawFrames(1);
+        }
+        const ImGuiWindow* body = HeadlessImGui::WindowNamed("##body");
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->Scroll.y, 0.0f);
+        EXPECT_FALSE(body->ScrollbarY);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WineClientAndRequestedSizes, FrameGeometryTest,
                          ::testing::Values(Display{1114, 714, 1.0f}, Display{1120, 720, 1.0f},
                                            Display{1114, 714, 1.25f}, Display{1120, 720, 1.25f}));
@@ -177,6 +199,28 @@ TEST_F(FrameTest, ANavigationClickShowsItsPageInTheSameFrame) {
     // Pressing the active item keeps its page.
     Click(ImVec2(60, 112 + 2 * 41 + 19));
     EXPECT_EQ(TestShell().CurrentPage, 2);
+}
+
+// Short enough for the Dashboard to scroll.
+class ShortFrameTest : public FrameState {
+  protected:
+    HeadlessImGui imgui{ImVec2(1120, 500), 1.0f};
+};
+
+TEST_F(ShortFrameTest, AnotherPageStartsAtItsTopInItsFirstFrame) {
+    HeadlessImGui::MoveMouse(ImVec2(700, 300));
+    DrawFrames(2);
+    for (int notch = 0; notch < 5; ++notch) {
+        ImGui::GetIO().AddMouseWheelEvent(0, -1);
+        DrawFrames(1);
+    }
+    ASSERT_GT(HeadlessImGui::WindowNamed("##body")->Scroll.y, 0.0f);
+
+    TestShell().CurrentPage = 1;
+    DrawFrames(1);
+    EXPECT_EQ(HeadlessImGui::WindowNamed("##body")->Scroll.y, 0.0f);
+    // The Tweaks list where the page puts it: 44 pixels below the body's padded corner.
+    EXPECT_NEAR(HeadlessImGui::WindowNamed("##list")->Pos.y, 117 + 22 + 44, 1.0f);
 }
 
 TEST_F(FrameTest, TheHeaderNamesThePageAndCountsTheActiveTweaks) {

@@ -113,7 +113,7 @@ class ScriptedHost final : public FrameHost {
     std::uint64_t TickMs() override { return sim::TheMachine().tickMs; }
     std::uint64_t NowUs() override { return us_; }
     std::uint64_t RefreshIntervalUs() override { return kIntervalUs; }
-    void Sample() override { RefreshLiveFigures(TestState()); }
+    void Sample() override { RefreshLiveFigures(TestState(), TestShell()); }
     bool IsIconic() override { return false; }
     PresentResult TestPresent() override { return PresentResult::Shown; }
     void Sleep(std::uint32_t milliseconds) override { AdvanceTo(us_ + milliseconds * 1000ull); }

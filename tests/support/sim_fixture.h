@@ -1,5 +1,5 @@
 // Each test starts on a fresh simulated machine with the data folder not yet resolved and
-// no machine snapshot taken.
+// no machine snapshot taken or network view read.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "platform/sim/sim.h"
 #include "platform/status.h"
 #include "state/data_folder.h"
+#include "net/network_view.h"
 #include "state/state_file.h"
 #include "sysinfo/machine_info.h"
 
@@ -25,6 +26,7 @@ class SimTest : public ::testing::Test {
         ForgetDataFolder();
         ForgetStateFileLoad();
         ForgetMachineInfo();
+        ForgetNetworkView();
     }
 
     static std::u16string Folder() {
