@@ -20,6 +20,8 @@ namespace {
 struct Shared {
     std::mutex lock;
     bool active = false;  // interface thread only
+    // As the interface last took it, so that a frame shows one state throughout.
+    OperationView shown;  // interface thread only
     OperationView view;
     OperationRequest request;
     AppState working;
@@ -112,6 +114,7 @@ void Launch(Shared& shared, AppState& state) {
         shared.finished = false;
         shared.published = false;
         shared.lines.clear();
+        shared.shown = shared.view;
     }
     shared.working = PersistedPart(state);
     shared.working.undoUnsavedNoticed = state.undoUnsavedNoticed;
@@ -135,6 +138,7 @@ bool StartOperation(AppState& state, OperationRequest request) {
         const std::lock_guard hold(shared.lock);
         shared.view = {request.control, request.label,           0,    request.total,
                        request.reverts, platform::TickCountMs(), true, false};
+        shared.shown = shared.view;
     }
     shared.request = std::move(request);
     TakeWorkerReports(state);
@@ -154,6 +158,7 @@ void TakeWorkerReports(AppState& state) {
         waiting = shared.view.waiting;
         TakePublication(shared, state);
         finished = shared.finished;
+        shared.shown = shared.view;
     }
     if (waiting) {
         if (RestorePointInProgress())
@@ -187,8 +192,7 @@ std::optional<OperationView> CurrentOperation() {
     Shared& shared = TheShared();
     if (!shared.active)
         return std::nullopt;
-    const std::lock_guard hold(shared.lock);
-    OperationView view = shared.view;
+    OperationView view = shared.shown;
     view.stopping = StopRequested;
     return view;
 }

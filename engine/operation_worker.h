@@ -50,7 +50,7 @@ struct OperationView {
 // that has ended is joined, a waiting operation starts once the restore point is done, and
 // the restore point's report is taken while no operation runs.
 void TakeWorkerReports(AppState& state);
-// The operation running or waiting; none when the worker is idle.
+// The operation running or waiting, as the last take found it; none when the worker is idle.
 [[nodiscard]] std::optional<OperationView> CurrentOperation();
 [[nodiscard]] bool OperationRunning();
 // A bulk operation stops after the tweak in progress; a waiting one does not start.

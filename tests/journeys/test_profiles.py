@@ -97,10 +97,12 @@ class ProfilesJourney(Journey):
         program.open_page(PROFILES)
         program.click(*LAPTOP_APPLY)
         wait_until(lambda: self.summary(r"profile Laptop : \d+ tweaks"), 30, "Laptop's line")
+        program.wait_until_ready()
         program.open_page(DASHBOARD)
         program.click(*COMPETITIVE)
         wait_until(lambda: self.summary(r"profile Competitive : \d+ tweaks"), 60,
                    "Competitive's line")
+        program.wait_until_ready()
         self.assertEqual(set(self.start_types().values()), {("REG_DWORD", "0x4")})
         program.click(*REVERT_ALL)
         wait_until(lambda: self.summary(r"revert all : \d+ ok, \d+ failures"), 60,
